@@ -1,0 +1,33 @@
+#include "platform/application.h"
+
+#include "platform/controls.h"
+#include "platform/services.h"
+
+namespace platform {
+
+TApplication& Application() {
+  static TApplication application;
+  return application;
+}
+
+void TApplication::ProcessMessages() { Windows().ProcessMessages(); }
+
+void TApplication::HandleMessage() { Windows().HandleMessage(); }
+
+void TApplication::Run() {
+  while (!terminated_) HandleMessage();
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  Windows().MessageBox(error.what(), Title, mb::OK | mb::ICONERROR);
+}
+
+void DispatchToControl(TWinControl& control, Message& message) {
+  try {
+    control.WndProc(message);
+  } catch (const std::exception& error) {
+    Application().ShowException(error);
+  }
+}
+
+}  // namespace platform

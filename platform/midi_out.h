@@ -1,0 +1,83 @@
+#pragma once
+// MIDI output as the platform's multimedia library offers it, and the global memory blocks in
+// which system-exclusive messages are handed to a device.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/messages.h"
+
+namespace platform {
+
+using MidiOutHandle = std::uintptr_t;
+using GlobalHandle = std::uintptr_t;
+using MmResult = std::uint32_t;
+
+inline constexpr MmResult MMSYSERR_NOERROR = 0;
+inline constexpr MmResult MMSYSERR_ERROR = 1;
+inline constexpr MmResult MMSYSERR_BADDEVICEID = 2;
+inline constexpr MmResult MMSYSERR_ALLOCATED = 4;
+inline constexpr MmResult MMSYSERR_INVALHANDLE = 5;
+inline constexpr MmResult MMSYSERR_INVALPARAM = 11;
+inline constexpr MmResult MIDIERR_UNPREPARED = 64;
+inline constexpr MmResult MIDIERR_STILLPLAYING = 65;
+
+// The device identifier of the MIDI mapper in its 16-bit form.
+inline constexpr std::uint16_t kMidiMapperId = 0xFFFF;
+inline constexpr std::uint32_t CALLBACK_WINDOW = 0x10000;
+
+inline constexpr std::uint32_t MHDR_DONE = 0x1;
+inline constexpr std::uint32_t MHDR_PREPARED = 0x2;
+inline constexpr std::uint32_t MHDR_INQUEUE = 0x4;
+
+// The platform's MIDI header, field for field; its size is the platform's (64 bytes on 32-bit
+// Windows, 112 on 64-bit).
+struct MidiHeader {
+  char* data;
+  std::uint32_t bufferLength;
+  std::uint32_t bytesRecorded;
+  std::uintptr_t user;
+  std::uint32_t flags;
+  MidiHeader* next;
+  std::uintptr_t reserved;
+  std::uint32_t offset;
+  std::uintptr_t reservedWords[8];
+};
+
+struct MidiOutCaps {
+  std::string productName;  // UTF-8, at most 31 characters
+};
+
+class MidiOutService {
+ public:
+  virtual ~MidiOutService() = default;
+  virtual MmResult GetDevCaps(std::uint16_t deviceId, MidiOutCaps& caps) = 0;
+  virtual MmResult Open(MidiOutHandle* handle, std::uint16_t deviceId, WindowHandle callback,
+                        std::uintptr_t instance, std::uint32_t flags) = 0;
+  virtual MmResult ShortMsg(MidiOutHandle handle, std::uint32_t msg) = 0;
+  virtual MmResult PrepareHeader(MidiOutHandle handle, MidiHeader* header,
+                                 std::uint32_t size) = 0;
+  virtual MmResult LongMsg(MidiOutHandle handle, MidiHeader* header, std::uint32_t size) = 0;
+  virtual MmResult UnprepareHeader(MidiOutHandle handle, MidiHeader* header,
+                                   std::uint32_t size) = 0;
+  virtual MmResult Reset(MidiOutHandle handle) = 0;
+  virtual MmResult Close(MidiOutHandle handle) = 0;
+};
+
+inline constexpr std::uint32_t GMEM_MOVEABLE = 0x0002;
+inline constexpr std::uint32_t GMEM_ZEROINIT = 0x0040;
+inline constexpr std::uint32_t GMEM_SHARE = 0x2000;
+
+class GlobalMemoryService {
+ public:
+  virtual ~GlobalMemoryService() = default;
+  // 0 when the block cannot be had.
+  virtual GlobalHandle Alloc(std::uint32_t flags, std::size_t size) = 0;
+  // Null when the block cannot be locked.
+  virtual void* Lock(GlobalHandle handle) = 0;
+  virtual void Unlock(GlobalHandle handle) = 0;
+  virtual void Free(GlobalHandle handle) = 0;
+};
+
+}  // namespace platform

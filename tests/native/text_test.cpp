@@ -1,0 +1,50 @@
+// Text conversion at the borders: Shift-JIS byte counts of the program's texts, round trips,
+// and what happens to bytes that are not text.
+
+#include <gtest/gtest.h>
+
+#include "platform/text.h"
+
+namespace {
+
+using namespace platform::text;
+
+TEST(Text, EveryNoteNameIsSixBytesInShiftJis) {
+  const char* names[] = {"ド    ", "ド＃  ", "レ    ", "レ＃  ", "ミ    ", "ファ  ",
+                         "ファ＃", "ソ    ", "ソ＃  ", "ラ    ", "ラ＃  ", "シ    "};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const std::string sjis = Utf8ToSjis(name);
+    EXPECT_EQ(sjis.size(), 6u);
+    EXPECT_EQ(SjisToUtf8(sjis), name);
+  }
+}
+
+TEST(Text, ShiftJisBytesAreThoseOfCodePage932) {
+  EXPECT_EQ(Utf8ToSjis("ド"), "\x83\x68");
+  EXPECT_EQ(Utf8ToSjis("ソ"), "\x83\x5C");  // second byte is the ASCII backslash
+  EXPECT_EQ(Utf8ToSjis("～"), "\x81\x60");  // full-width tilde, as Windows maps it
+  EXPECT_EQ(Utf8ToSjis("yumekazeoto"), "yumekazeoto");
+  EXPECT_EQ(SjisToUtf8("\xB1\xB2"), "ｱｲ");  // half-width katakana are single bytes
+}
+
+TEST(Text, Utf16RoundTripsIncludingSurrogatePairs) {
+  const std::string texts[] = {"", "ＭＩＤＩデバイス選択", "-> gMpdMidiOut1", "𝄞 clef"};
+  for (const std::string& t : texts) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(t)), t);
+  }
+  EXPECT_EQ(Utf8ToUtf16("𝄞").size(), 2u);
+  EXPECT_EQ(Utf8ToUtf16("ド"), std::u16string(u"\u30C9"));
+}
+
+TEST(Text, InvalidInputIsReplacedNotDropped) {
+  EXPECT_EQ(SjisToUtf8("a\x81"), "a\xEF\xBF\xBD");       // truncated double-byte character
+  EXPECT_EQ(SjisToUtf8("\xA0z"), "\xEF\xBF\xBDz");       // byte unused in code page 932
+  EXPECT_EQ(Utf8ToSjis("a\xFF" "b"), "a?b");              // not UTF-8
+  EXPECT_EQ(Utf8ToSjis("é€😀"), "???");                  // no place in code page 932
+  EXPECT_EQ(Utf8ToUtf16("\xC3"), std::u16string(u"\uFFFD"));
+  EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");  // lone half
+}
+
+}  // namespace
