@@ -19,7 +19,7 @@ void TApplication::Run() {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-  Windows().MessageBox(error.what(), Title, mb::OK | mb::ICONERROR);
+  Windows().ShowMessageBox(error.what(), Title, mb::kOk | mb::kIconError);
 }
 
 void DispatchToControl(TWinControl& control, Message& message) {

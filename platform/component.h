@@ -24,7 +24,7 @@ class TComponent {
   TComponent& operator=(const TComponent&) = delete;
 
   static const ClassInfo classInfo;
-  virtual const ClassInfo& GetClassInfo() const { return classInfo; }
+  virtual const ClassInfo& Rtti() const { return classInfo; }
 
   TComponent* Owner() const { return owner_; }
   const std::string& Name() const { return name_; }

@@ -10,12 +10,14 @@ namespace platform {
 namespace {
 
 const PropInfo kControlProps[] = {
-    {"Left", &types::Integer, [](const TComponent& c) { return static_cast<const TControl&>(c).Left(); },
+    {"Left", &types::Integer,
+     [](const TComponent& c) { return static_cast<const TControl&>(c).Left(); },
      [](TComponent& c, std::int32_t v) {
        auto& t = static_cast<TControl&>(c);
        t.SetBounds(v, t.Top(), t.Width(), t.Height());
      }},
-    {"Top", &types::Integer, [](const TComponent& c) { return static_cast<const TControl&>(c).Top(); },
+    {"Top", &types::Integer,
+     [](const TComponent& c) { return static_cast<const TControl&>(c).Top(); },
      [](TComponent& c, std::int32_t v) {
        auto& t = static_cast<TControl&>(c);
        t.SetBounds(t.Left(), v, t.Width(), t.Height());
@@ -165,8 +167,7 @@ void TWinControl::DefaultHandler(Message& message) {
   if (Peer() != nullptr) Peer()->DefaultHandler(message);
 }
 
-std::intptr_t TWinControl::Perform(std::uint32_t msg, std::uintptr_t wParam,
-                                   std::intptr_t lParam) {
+std::intptr_t TWinControl::Perform(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
   Message message{msg, wParam, lParam, 0};
   WndProc(message);
   return message.result;
@@ -227,7 +228,7 @@ void TForm::Close() {
 }
 
 void TForm::WndProc(Message& message) {
-  if (message.msg == WM_CLOSE) {
+  if (message.msg == kWmClose) {
     Close();
     return;
   }

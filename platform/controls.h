@@ -44,7 +44,7 @@ class TControl : public TComponent {
   ~TControl() override;
 
   static const ClassInfo classInfo;
-  const ClassInfo& GetClassInfo() const override { return classInfo; }
+  const ClassInfo& Rtti() const override { return classInfo; }
   virtual ControlKind Kind() const { return ControlKind::Generic; }
 
   TWinControl* Parent() const { return parent_; }
@@ -109,7 +109,7 @@ class TWinControl : public TControl {
   ~TWinControl() override;
 
   static const ClassInfo classInfo;
-  const ClassInfo& GetClassInfo() const override { return classInfo; }
+  const ClassInfo& Rtti() const override { return classInfo; }
 
   // The native window, created on first use. A control without a parent window cannot have
   // one: that raises an Exception, as in the window library.
@@ -137,7 +137,7 @@ class TCustomLabel : public TControl {
  public:
   explicit TCustomLabel(TComponent* owner);
   static const ClassInfo classInfo;
-  const ClassInfo& GetClassInfo() const override { return classInfo; }
+  const ClassInfo& Rtti() const override { return classInfo; }
   ControlKind Kind() const override { return ControlKind::Label; }
 };
 
@@ -147,7 +147,7 @@ class TCustomComboBox : public TWinControl {
  public:
   explicit TCustomComboBox(TComponent* owner);
   static const ClassInfo classInfo;
-  const ClassInfo& GetClassInfo() const override { return classInfo; }
+  const ClassInfo& Rtti() const override { return classInfo; }
   ControlKind Kind() const override { return ControlKind::ComboBox; }
 
   const std::vector<std::string>& Items() const { return items_; }
@@ -177,7 +177,7 @@ class TForm : public TWinControl {
  public:
   explicit TForm(TComponent* owner);
   static const ClassInfo classInfo;
-  const ClassInfo& GetClassInfo() const override { return classInfo; }
+  const ClassInfo& Rtti() const override { return classInfo; }
   ControlKind Kind() const override { return ControlKind::Form; }
 
   void Show();

@@ -14,11 +14,11 @@ struct Message {
   std::intptr_t result = 0;
 };
 
-inline constexpr std::uint32_t WM_NULL = 0x0000;
-inline constexpr std::uint32_t WM_CLOSE = 0x0010;
-inline constexpr std::uint32_t WM_USER = 0x0400;
-inline constexpr std::uint32_t MM_MOM_OPEN = 0x3C7;
-inline constexpr std::uint32_t MM_MOM_CLOSE = 0x3C8;
-inline constexpr std::uint32_t MM_MOM_DONE = 0x3C9;
+inline constexpr std::uint32_t kWmNull = 0x0000;
+inline constexpr std::uint32_t kWmClose = 0x0010;
+inline constexpr std::uint32_t kWmUser = 0x0400;
+inline constexpr std::uint32_t kMmMomOpen = 0x3C7;
+inline constexpr std::uint32_t kMmMomClose = 0x3C8;
+inline constexpr std::uint32_t kMmMomDone = 0x3C9;
 
 }  // namespace platform

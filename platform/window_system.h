@@ -28,18 +28,18 @@ class WindowPeer {
 
 // Buttons and icons of a message box, and its answers, with the platform's values.
 namespace mb {
-inline constexpr unsigned OK = 0x0;
-inline constexpr unsigned OKCANCEL = 0x1;
-inline constexpr unsigned YESNOCANCEL = 0x3;
-inline constexpr unsigned YESNO = 0x4;
-inline constexpr unsigned ICONERROR = 0x10;
-inline constexpr unsigned ICONQUESTION = 0x20;
-inline constexpr unsigned ICONWARNING = 0x30;
-inline constexpr unsigned ICONINFORMATION = 0x40;
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int IDYES = 6;
-inline constexpr int IDNO = 7;
+inline constexpr unsigned kOk = 0x0;
+inline constexpr unsigned kOkCancel = 0x1;
+inline constexpr unsigned kYesNoCancel = 0x3;
+inline constexpr unsigned kYesNo = 0x4;
+inline constexpr unsigned kIconError = 0x10;
+inline constexpr unsigned kIconQuestion = 0x20;
+inline constexpr unsigned kIconWarning = 0x30;
+inline constexpr unsigned kIconInformation = 0x40;
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+inline constexpr int kIdYes = 6;
+inline constexpr int kIdNo = 7;
 }  // namespace mb
 
 class WindowSystem {
@@ -47,14 +47,14 @@ class WindowSystem {
   virtual ~WindowSystem() = default;
   // Creates the native window of a control whose parent (if any) already has one.
   virtual std::unique_ptr<WindowPeer> CreatePeer(TControl& control) = 0;
-  virtual bool PostMessage(WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
-                           std::intptr_t lParam) = 0;
+  virtual bool PostWindowMessage(WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
+                                 std::intptr_t lParam) = 0;
   // Dispatches every message that is waiting, then returns.
   virtual void ProcessMessages() = 0;
   // Waits for at least one message (or a timer) and dispatches what is there.
   virtual void HandleMessage() = 0;
-  virtual int MessageBox(const std::string& text, const std::string& caption,
-                         unsigned flags) = 0;
+  virtual int ShowMessageBox(const std::string& text, const std::string& caption,
+                             unsigned flags) = 0;
 };
 
 }  // namespace platform

@@ -37,11 +37,19 @@ const PropInfo kCustomPortComboProps[] = {
        static_cast<platform::TControl&>(c).SetParentShowHint(v != 0);
      }},
     {"color", &kTColor,
-     [](const platform::TComponent& c) { return static_cast<const platform::TControl&>(c).Color(); },
-     [](platform::TComponent& c, std::int32_t v) { static_cast<platform::TControl&>(c).SetColor(v); }},
+     [](const platform::TComponent& c) {
+       return static_cast<const platform::TControl&>(c).Color();
+     },
+     [](platform::TComponent& c, std::int32_t v) {
+       static_cast<platform::TControl&>(c).SetColor(v);
+     }},
     {"DevN", &platform::types::Integer,
-     [](const platform::TComponent& c) { return static_cast<const TgMpCustomPortCombo&>(c).GetDevN(); },
-     [](platform::TComponent& c, std::int32_t v) { static_cast<TgMpCustomPortCombo&>(c).SetDevN(v); }},
+     [](const platform::TComponent& c) {
+       return static_cast<const TgMpCustomPortCombo&>(c).GetDevN();
+     },
+     [](platform::TComponent& c, std::int32_t v) {
+       static_cast<TgMpCustomPortCombo&>(c).SetDevN(v);
+     }},
 };
 
 const PropInfo kOutPortComboProps[] = {

@@ -15,7 +15,7 @@ class TgMpCustomPortCombo : public platform::TCustomComboBox {
   explicit TgMpCustomPortCombo(platform::TComponent* owner);
 
   static const platform::ClassInfo classInfo;
-  const platform::ClassInfo& GetClassInfo() const override { return classInfo; }
+  const platform::ClassInfo& Rtti() const override { return classInfo; }
 
   std::int32_t DevN() const { return GetDevN(); }
   // Device number of the first entry: −1 when the MIDI mapper is listed first, 0 otherwise.
@@ -38,7 +38,7 @@ class TgMpOutPortCombo final : public TgMpCustomPortCombo {
   explicit TgMpOutPortCombo(platform::TComponent* owner);
 
   static const platform::ClassInfo classInfo;
-  const platform::ClassInfo& GetClassInfo() const override { return classInfo; }
+  const platform::ClassInfo& Rtti() const override { return classInfo; }
 
   TgMpdMidiOut* MidiOut() const { return midiOut_; }
   void SetMidiOut(TgMpdMidiOut* midiOut) { midiOut_ = midiOut; }

@@ -64,7 +64,7 @@ void TgMpPropertyAdaptor::SetRoleName(const std::string& name) {
   if (name.empty()) return;
   TgMpParamAdaptor::SetRoleName(name);
   const platform::PropInfo* info =
-      Owner() != nullptr ? platform::FindPropInfo(Owner()->GetClassInfo(), name) : nullptr;
+      Owner() != nullptr ? platform::FindPropInfo(Owner()->Rtti(), name) : nullptr;
   if (info == nullptr) throw EgMpError("no such property: " + name);
   if (info->type->kind != platform::TypeKind::Integer || info->setOrd == nullptr) {
     throw EgMpError("non-Integer property: " + name);

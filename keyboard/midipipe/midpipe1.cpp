@@ -28,7 +28,9 @@ const PropInfo kSourceProps[] = {
 
 const PropInfo kCreatorChEvProps[] = {
     {"Ch", &kTgMpChannel,
-     [](const TComponent& c) -> std::int32_t { return static_cast<const TgMpCreatorChEv&>(c).Ch(); },
+     [](const TComponent& c) -> std::int32_t {
+       return static_cast<const TgMpCreatorChEv&>(c).Ch();
+     },
      [](TComponent& c, std::int32_t v) {
        static_cast<TgMpCreatorChEv&>(c).SetCh(static_cast<TgMpChannel>(v));
      }},
@@ -41,7 +43,9 @@ const PropInfo kCreateNoteProps[] = {
        static_cast<TgMpCreateNote&>(c).SetNN(static_cast<TgMpByte>(v));
      }},
     {"Vel", &kTgMpVelByte,
-     [](const TComponent& c) -> std::int32_t { return static_cast<const TgMpCreateNote&>(c).Vel(); },
+     [](const TComponent& c) -> std::int32_t {
+       return static_cast<const TgMpCreateNote&>(c).Vel();
+     },
      [](TComponent& c, std::int32_t v) {
        static_cast<TgMpCreateNote&>(c).SetVel(static_cast<TgMpVelByte>(v));
      }},
@@ -53,8 +57,7 @@ const char kLoopError[] = "Receiverが循環接続してしまいます";
 
 // ---- TgMidiPipe ----
 
-const ClassInfo TgMidiPipe::classInfo{"TgMidiPipe", &platform::TCustomLabel::classInfo,
-                                      kPipeProps};
+const ClassInfo TgMidiPipe::classInfo{"TgMidiPipe", &platform::TCustomLabel::classInfo, kPipeProps};
 
 TgMidiPipe::TgMidiPipe(TComponent* owner) : platform::TCustomLabel(owner) { SetShowHint(true); }
 

@@ -32,7 +32,7 @@ class TgMidiPipe : public platform::TCustomLabel {
   explicit TgMidiPipe(TComponent* owner);
 
   static const platform::ClassInfo classInfo;
-  const platform::ClassInfo& GetClassInfo() const override { return classInfo; }
+  const platform::ClassInfo& Rtti() const override { return classInfo; }
 
   TgMpReceivable* Receiver() const { return receiver_; }
 
@@ -69,7 +69,7 @@ class TgMpSource : public TgMpNonReceivable {
  public:
   using TgMpNonReceivable::TgMpNonReceivable;
   static const platform::ClassInfo classInfo;
-  const platform::ClassInfo& GetClassInfo() const override { return classInfo; }
+  const platform::ClassInfo& Rtti() const override { return classInfo; }
 };
 
 class TgMpCreatorSource : public TgMpSource {
@@ -81,7 +81,7 @@ class TgMpCreatorChEv : public TgMpCreatorSource {
  public:
   explicit TgMpCreatorChEv(TComponent* owner);
   static const platform::ClassInfo classInfo;
-  const platform::ClassInfo& GetClassInfo() const override { return classInfo; }
+  const platform::ClassInfo& Rtti() const override { return classInfo; }
 
   TgMpChannel Ch() const { return ch_; }
   void SetCh(TgMpChannel ch) { ch_ = ch; }
@@ -96,7 +96,7 @@ class TgMpCreateNote final : public TgMpCreatorChEv {
  public:
   explicit TgMpCreateNote(TComponent* owner);
   static const platform::ClassInfo classInfo;
-  const platform::ClassInfo& GetClassInfo() const override { return classInfo; }
+  const platform::ClassInfo& Rtti() const override { return classInfo; }
 
   TgMpByte NN() const { return nn_; }
   void SetNN(TgMpByte nn) { nn_ = nn; }
@@ -146,7 +146,7 @@ class TgMpdMidiOut final : public TgMpDrain {
   ~TgMpdMidiOut() override;
 
   static const platform::ClassInfo classInfo;
-  const platform::ClassInfo& GetClassInfo() const override { return classInfo; }
+  const platform::ClassInfo& Rtti() const override { return classInfo; }
 
   bool Active() const { return active_; }
   virtual void SetActive(bool value);
@@ -176,6 +176,9 @@ class TgMpdMidiOut final : public TgMpDrain {
  private:
   void AcquireOutPort(std::int32_t devN);
   void ReleaseOutPort(std::int32_t devN);
+  // After a reset the device has returned every message it held; releases their blocks now,
+  // since the completion reports may reach a window that is about to go.
+  static void ReleaseReturnedSysEx(platform::MidiOutHandle device);
 
   bool active_ = false;
   std::int32_t devN_ = 0;

@@ -32,7 +32,9 @@ const char kNoSuchDevice[] = "Cannot use such MidiOutDevice Number.";
 
 const PropInfo kMidiOutProps[] = {
     {"Active", &platform::types::Boolean,
-     [](const TComponent& c) -> std::int32_t { return static_cast<const TgMpdMidiOut&>(c).Active(); },
+     [](const TComponent& c) -> std::int32_t {
+       return static_cast<const TgMpdMidiOut&>(c).Active();
+     },
      [](TComponent& c, std::int32_t v) { static_cast<TgMpdMidiOut&>(c).SetActive(v != 0); }},
     {"DevN", &platform::types::Integer,
      [](const TComponent& c) { return static_cast<const TgMpdMidiOut&>(c).DevN(); },
@@ -44,7 +46,7 @@ const PropInfo kMidiOutProps[] = {
 
 bool QueryMidiOutName(std::int32_t devN, std::string& name) {
   platform::MidiOutCaps caps;
-  if (platform::MidiOut().GetDevCaps(DeviceId(devN), caps) != platform::MMSYSERR_NOERROR) {
+  if (platform::MidiOut().GetDevCaps(DeviceId(devN), caps) != platform::kMmNoError) {
     return false;
   }
   name = caps.productName;
@@ -58,7 +60,7 @@ TgMidiOutWinControl::TgMidiOutWinControl(TgMpdMidiOut* drain) : platform::TWinCo
 }
 
 void TgMidiOutWinControl::WndProc(platform::Message& message) {
-  if (message.msg == platform::MM_MOM_DONE) {
+  if (message.msg == platform::kMmMomDone) {
     static_cast<TgMpdMidiOut*>(Owner())->SysExDone(
         reinterpret_cast<platform::MidiHeader*>(message.lParam));
     return;
@@ -124,8 +126,8 @@ void TgMpdMidiOut::AcquireOutPort(std::int32_t devN) {
   if (outPortUseCounts[slot] == 0) {
     const platform::MmResult result =
         platform::MidiOut().Open(&outPortHandles[slot], DeviceId(devN), callbackWindow_->Handle(),
-                                 0, platform::CALLBACK_WINDOW);
-    if (result != platform::MMSYSERR_NOERROR) {
+                                 0, platform::kCallbackWindow);
+    if (result != platform::kMmNoError) {
       outPortHandles[slot] = 0;
       throw EgMpError("cannot open MidiOutPort! : port=" + std::to_string(devN));
     }
@@ -137,6 +139,7 @@ void TgMpdMidiOut::ReleaseOutPort(std::int32_t devN) {
   const int slot = Slot(devN);
   if (outPortUseCounts[slot] == 1) {
     platform::MidiOut().Reset(outPortHandles[slot]);
+    ReleaseReturnedSysEx(outPortHandles[slot]);
     platform::MidiOut().Close(outPortHandles[slot]);
     outPortHandles[slot] = 0;
   }

@@ -19,7 +19,7 @@ using platform::MidiOutHandle;
 namespace {
 
 constexpr std::uint32_t kSharedBlockFlags =
-    platform::GMEM_SHARE | platform::GMEM_ZEROINIT | platform::GMEM_MOVEABLE;  // 0x2042
+    platform::kGmemShare | platform::kGmemZeroInit | platform::kGmemMoveable;  // 0x2042
 constexpr std::uint32_t kHeaderSize = sizeof(MidiHeader);
 
 struct SharedBlock {
@@ -131,6 +131,20 @@ void TgMpdMidiOut::SysExDone(MidiHeader* header) {
     platform::MidiOut().UnprepareHeader(device, header, kHeaderSize);
     FreeSysExHeader(header);
     return;
+  }
+}
+
+void TgMpdMidiOut::ReleaseReturnedSysEx(MidiOutHandle device) {
+  auto& pending = Pending();
+  for (std::size_t i = 0; i < pending.size();) {
+    if (pending[i].device != device) {
+      ++i;
+      continue;
+    }
+    MidiHeader* header = pending[i].header;
+    pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+    platform::MidiOut().UnprepareHeader(device, header, kHeaderSize);
+    FreeSysExHeader(header);
   }
 }
 

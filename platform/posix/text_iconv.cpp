@@ -75,8 +75,8 @@ const char kUtf8Replacement[] = "\xEF\xBF\xBD";
 }  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
-  const std::string bytes = Convert("UTF-16LE", "UTF-8", utf8,
-                                    std::string_view(kUtf16Replacement, 2), SkipUtf8);
+  const std::string bytes =
+      Convert("UTF-16LE", "UTF-8", utf8, std::string_view(kUtf16Replacement, 2), SkipUtf8);
   std::u16string out(bytes.size() / 2, u'\0');
   for (std::size_t i = 0; i < out.size(); ++i) {
     out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
@@ -94,7 +94,9 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
   return Convert("UTF-8", "UTF-16LE", bytes, kUtf8Replacement, SkipUtf16);
 }
 
-std::string Utf8ToSjis(std::string_view utf8) { return Convert("CP932", "UTF-8", utf8, "?", SkipUtf8); }
+std::string Utf8ToSjis(std::string_view utf8) {
+  return Convert("CP932", "UTF-8", utf8, "?", SkipUtf8);
+}
 
 std::string SjisToUtf8(std::string_view sjis) {
   return Convert("UTF-8", "CP932", sjis, kUtf8Replacement, SkipOne);

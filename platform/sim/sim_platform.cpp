@@ -2,9 +2,7 @@
 
 namespace platform::sim {
 
-SimPlatform::SimPlatform() {
-  previous_ = InstallServices(Services{&windows, &midi, &memory});
-}
+SimPlatform::SimPlatform() { previous_ = InstallServices(Services{&windows, &midi, &memory}); }
 
 SimPlatform::~SimPlatform() { InstallServices(previous_); }
 

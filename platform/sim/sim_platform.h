@@ -21,11 +21,11 @@ class SimWindowSystem;
 class SimWindowSystem final : public WindowSystem {
  public:
   std::unique_ptr<WindowPeer> CreatePeer(TControl& control) override;
-  bool PostMessage(WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
-                   std::intptr_t lParam) override;
+  bool PostWindowMessage(WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
+                         std::intptr_t lParam) override;
   void ProcessMessages() override;
   void HandleMessage() override;
-  int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+  int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
 
   // Steering and observation.
   struct ShownBox {
@@ -34,7 +34,7 @@ class SimWindowSystem final : public WindowSystem {
     unsigned flags;
   };
   std::vector<ShownBox> shownBoxes;
-  std::deque<int> boxAnswers;  // answers given in turn; IDOK (or IDYES) when none is left
+  std::deque<int> boxAnswers;  // answers given in turn; kIdOk (or kIdYes) when none is left
   std::size_t PendingMessages() const { return queue_.size(); }
   TWinControl* ControlOf(WindowHandle handle) const;
   // The user chooses an entry of a combo box.
@@ -82,8 +82,8 @@ class SimMidiOut final : public MidiOutService {
   struct Event {
     Call call;
     MidiOutHandle handle;
-    std::uint16_t deviceId;  // for Open
-    std::uint32_t msg;       // for ShortMsg
+    std::uint16_t deviceId;           // for Open
+    std::uint32_t msg;                // for ShortMsg
     std::vector<std::uint8_t> bytes;  // for LongMsg
   };
   // Every call, in order. Reserved ahead so that recording a short message does not allocate.

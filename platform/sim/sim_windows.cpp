@@ -30,8 +30,8 @@ TWinControl* SimWindowSystem::ControlOf(WindowHandle handle) const {
   return it == windows_.end() ? nullptr : dynamic_cast<TWinControl*>(it->second);
 }
 
-bool SimWindowSystem::PostMessage(WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
-                                  std::intptr_t lParam) {
+bool SimWindowSystem::PostWindowMessage(WindowHandle window, std::uint32_t msg,
+                                        std::uintptr_t wParam, std::intptr_t lParam) {
   if (windows_.find(window) == windows_.end()) return false;
   queue_.push_back({window, Message{msg, wParam, lParam, 0}});
   return true;
@@ -51,8 +51,8 @@ void SimWindowSystem::HandleMessage() {
   }
 }
 
-int SimWindowSystem::MessageBox(const std::string& text, const std::string& caption,
-                                unsigned flags) {
+int SimWindowSystem::ShowMessageBox(const std::string& text, const std::string& caption,
+                                    unsigned flags) {
   shownBoxes.push_back({text, caption, flags});
   if (!boxAnswers.empty()) {
     const int answer = boxAnswers.front();
@@ -60,7 +60,7 @@ int SimWindowSystem::MessageBox(const std::string& text, const std::string& capt
     return answer;
   }
   const unsigned buttons = flags & 0xF;
-  return (buttons == mb::YESNO || buttons == mb::YESNOCANCEL) ? mb::IDYES : mb::IDOK;
+  return (buttons == mb::kYesNo || buttons == mb::kYesNoCancel) ? mb::kIdYes : mb::kIdOk;
 }
 
 }  // namespace platform::sim

@@ -1,13 +1,14 @@
 // MIDI output through winmm and global memory through kernel32.
 
-#include <windows.h>
+#include "platform/win32/win32_midi.h"
+
 #include <mmsystem.h>
+#include <windows.h>
 
 #include <cstddef>
 
 #include "platform/midi_out.h"
 #include "platform/text.h"
-#include "platform/win32/win32_midi.h"
 
 namespace platform::win32 {
 
@@ -32,7 +33,7 @@ LPMIDIHDR Hdr(MidiHeader* header) { return reinterpret_cast<LPMIDIHDR>(header); 
 MmResult Win32MidiOut::GetDevCaps(std::uint16_t deviceId, MidiOutCaps& caps) {
   MIDIOUTCAPSW native{};
   const MMRESULT result = midiOutGetDevCapsW(DeviceId(deviceId), &native, sizeof(native));
-  if (result == MMSYSERR_NOERROR) {
+  if (result == kMmNoError) {
     const auto* name = reinterpret_cast<const char16_t*>(native.szPname);
     caps.productName = text::Utf16ToUtf8(std::u16string_view(name, wcsnlen(native.szPname, 31)));
   }

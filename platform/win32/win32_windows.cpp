@@ -116,10 +116,10 @@ class Win32Peer final : public WindowPeer {
         break;
       case Aspect::Font: {
         const TFont& f = control_.Font();
-        HFONT font = CreateFontW(-MulDiv(f.size, 96, 72), 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL,
-                                 f.italic, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                                 Wide(f.name).c_str());
+        HFONT font =
+            CreateFontW(-MulDiv(f.size, 96, 72), 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, f.italic,
+                        FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                        DEFAULT_QUALITY, DEFAULT_PITCH, Wide(f.name).c_str());
         SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         if (font_ != nullptr) DeleteObject(font_);
         font_ = font;
@@ -147,13 +147,15 @@ class Win32Peer final : public WindowPeer {
   void DefaultHandler(Message& m) override {
     if (m.msg == WM_COMMAND && m.lParam != 0) {
       // Notifications of child controls are handled by the child itself.
-      auto* child = static_cast<Win32Peer*>(GetPropW(reinterpret_cast<HWND>(m.lParam), kPeerProperty));
+      auto* child =
+          static_cast<Win32Peer*>(GetPropW(reinterpret_cast<HWND>(m.lParam), kPeerProperty));
       if (child != nullptr && child != this) {
         child->Notify(HIWORD(m.wParam));
         return;
       }
     }
-    if (m.msg == WM_ERASEBKGND && originalProc_ == nullptr && control_.Kind() != ControlKind::Label) {
+    if (m.msg == WM_ERASEBKGND && originalProc_ == nullptr &&
+        control_.Kind() != ControlKind::Label) {
       RECT rc;
       GetClientRect(hwnd_, &rc);
       if (brush_ == nullptr) brush_ = CreateSolidBrush(ResolveColor(control_.Color()));
@@ -231,8 +233,8 @@ std::unique_ptr<WindowPeer> Win32WindowSystem::CreatePeer(TControl& control) {
   return peer;
 }
 
-bool Win32WindowSystem::PostMessage(WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
-                                    std::intptr_t lParam) {
+bool Win32WindowSystem::PostWindowMessage(WindowHandle window, std::uint32_t msg,
+                                          std::uintptr_t wParam, std::intptr_t lParam) {
   return PostMessageW(reinterpret_cast<HWND>(window), msg, wParam, lParam) != FALSE;
 }
 
@@ -254,8 +256,8 @@ void Win32WindowSystem::HandleMessage() {
   ProcessMessages();
 }
 
-int Win32WindowSystem::MessageBox(const std::string& text, const std::string& caption,
-                                  unsigned flags) {
+int Win32WindowSystem::ShowMessageBox(const std::string& text, const std::string& caption,
+                                      unsigned flags) {
   return MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(caption).c_str(), flags);
 }
 

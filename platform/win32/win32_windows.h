@@ -8,11 +8,11 @@ namespace platform::win32 {
 class Win32WindowSystem final : public WindowSystem {
  public:
   std::unique_ptr<WindowPeer> CreatePeer(TControl& control) override;
-  bool PostMessage(WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
-                   std::intptr_t lParam) override;
+  bool PostWindowMessage(WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
+                         std::intptr_t lParam) override;
   void ProcessMessages() override;
   void HandleMessage() override;
-  int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+  int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
 };
 
 }  // namespace platform::win32

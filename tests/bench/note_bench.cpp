@@ -14,7 +14,7 @@ namespace {
 class CountingMidiOut final : public platform::MidiOutService {
  public:
   platform::MmResult GetDevCaps(std::uint16_t id, platform::MidiOutCaps& caps) override {
-    if (id != 0) return platform::MMSYSERR_BADDEVICEID;
+    if (id != 0) return platform::kMmBadDeviceId;
     caps.productName = "bench";
     return 0;
   }

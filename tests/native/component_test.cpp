@@ -40,9 +40,9 @@ TEST(Component, OwnerDestroysItsComponentsAndTellsTheOthers) {
   delete b;
   EXPECT_EQ(owner->ComponentCount(), 2);
   owner.reset();
-  EXPECT_EQ(log, (std::vector<std::string>{"loaded a", "loaded b", "loaded c", "destroy b",
-                                           "a told b", "c told b", "destroy c", "a told c",
-                                           "destroy a"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"loaded a", "loaded b", "loaded c", "destroy b", "a told b",
+                                      "c told b", "destroy c", "a told c", "destroy a"}));
 }
 
 TEST(Control, WindowsExistOnlyUnderAParentWithAWindow) {
@@ -63,7 +63,7 @@ TEST(Control, WindowsExistOnlyUnderAParentWithAWindow) {
   const platform::WindowHandle handle = orphan->Handle();
   delete orphan;
   EXPECT_EQ(sim.windows.ControlOf(handle), nullptr);
-  EXPECT_FALSE(sim.windows.PostMessage(handle, platform::WM_USER, 0, 0));
+  EXPECT_FALSE(sim.windows.PostWindowMessage(handle, platform::kWmUser, 0, 0));
 }
 
 TEST(Control, CaptionFollowsTheNameUntilSetOtherwise) {
@@ -92,18 +92,18 @@ TEST(Application, ExceptionEscapingAHandlerIsShownAndEndsOnlyThatHandler) {
    public:
     using TForm::TForm;
     void WndProc(platform::Message& m) override {
-      if (m.msg == platform::WM_USER) throw platform::Exception("boom");
+      if (m.msg == platform::kWmUser) throw platform::Exception("boom");
       TForm::WndProc(m);
     }
   };
   Failing form(nullptr);
   form.Show();
-  sim.windows.PostMessage(form.Handle(), platform::WM_USER, 0, 0);
-  sim.windows.PostMessage(form.Handle(), platform::WM_USER, 0, 0);
+  sim.windows.PostWindowMessage(form.Handle(), platform::kWmUser, 0, 0);
+  sim.windows.PostWindowMessage(form.Handle(), platform::kWmUser, 0, 0);
   sim.windows.ProcessMessages();
   ASSERT_EQ(sim.windows.shownBoxes.size(), 2u);
   EXPECT_EQ(sim.windows.shownBoxes[0].text, "boom");
-  EXPECT_EQ(sim.windows.shownBoxes[0].flags, platform::mb::OK | platform::mb::ICONERROR);
+  EXPECT_EQ(sim.windows.shownBoxes[0].flags, platform::mb::kOk | platform::mb::kIconError);
 }
 
 }  // namespace

@@ -18,9 +18,7 @@ using midipipe::EgMpError;
 // A receivable component that keeps what it receives.
 class RecordingReceiver final : public midipipe::TgMpReceivable {
  public:
-  explicit RecordingReceiver(platform::TComponent* owner) : TgMpReceivable(owner) {
-    DefineRoles();
-  }
+  explicit RecordingReceiver(platform::TComponent* owner) : TgMpReceivable(owner) { DefineRoles(); }
   void ReceiveShortMsg(midipipe::TgMidiPipe* sender, std::uint32_t msg) override {
     lastSender = sender;
     lastMsg = msg;

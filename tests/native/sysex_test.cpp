@@ -122,6 +122,15 @@ TEST_F(SysExTest, DeviceResetReturnsHeldMessagesWhichAreThenFreed) {
   EXPECT_EQ(sim.memory.LiveBlocks(), 0u);
 }
 
+TEST_F(SysExTest, ClosingTheDeviceReleasesHeldMessagesEvenIfTheReportsAreLost) {
+  sim.midi.holdLongMessages = true;
+  out->ReceiveLongMsg(nullptr, &stream);
+  form.reset();  // the window that would get the reports goes with the form
+  EXPECT_EQ(sim.memory.LiveBlocks(), 0u);
+  EXPECT_EQ(TgMpdMidiOut::PendingSysExCount(), 0u);
+  EXPECT_EQ(sim.midi.OpenDevices(), 0);  // closed after the reset, nothing still queued
+}
+
 TEST_F(SysExTest, InactiveDrainDropsTheMessageWithoutAllocating) {
   out->SetActive(false);
   EXPECT_NO_THROW(out->ReceiveLongMsg(nullptr, &stream));
@@ -164,8 +173,9 @@ TEST_F(SysExTest, StrayOrRepeatedCompletionReportsAreIgnored) {
   out->ReceiveLongMsg(nullptr, &stream);
   const platform::WindowHandle window = out->CallbackWindow()->Handle();
   MidiHeader foreign{};
-  sim.windows.PostMessage(window, platform::MM_MOM_DONE, 0, reinterpret_cast<std::intptr_t>(&foreign));
-  sim.windows.PostMessage(window, platform::MM_MOM_DONE, 0, 0x1234);
+  sim.windows.PostWindowMessage(window, platform::kMmMomDone, 0,
+                                reinterpret_cast<std::intptr_t>(&foreign));
+  sim.windows.PostWindowMessage(window, platform::kMmMomDone, 0, 0x1234);
   sim.windows.ProcessMessages();
   EXPECT_EQ(sim.memory.LiveBlocks(), 2u);
   sim.midi.CompleteLongMessages();

@@ -1,9 +1,9 @@
 // Text conversion at the borders: Shift-JIS byte counts of the program's texts, round trips,
 // and what happens to bytes that are not text.
 
-#include <gtest/gtest.h>
-
 #include "platform/text.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -39,10 +39,12 @@ TEST(Text, Utf16RoundTripsIncludingSurrogatePairs) {
 }
 
 TEST(Text, InvalidInputIsReplacedNotDropped) {
-  EXPECT_EQ(SjisToUtf8("a\x81"), "a\xEF\xBF\xBD");       // truncated double-byte character
-  EXPECT_EQ(SjisToUtf8("\xA0z"), "\xEF\xBF\xBDz");       // byte unused in code page 932
-  EXPECT_EQ(Utf8ToSjis("a\xFF" "b"), "a?b");              // not UTF-8
-  EXPECT_EQ(Utf8ToSjis("é€😀"), "???");                  // no place in code page 932
+  EXPECT_EQ(SjisToUtf8("a\x81"), "a\xEF\xBF\xBD");  // truncated double-byte character
+  EXPECT_EQ(SjisToUtf8("\xA0z"), "\xEF\xBF\xBDz");  // byte unused in code page 932
+  EXPECT_EQ(Utf8ToSjis("a\xFF"
+                       "b"),
+            "a?b");                     // not UTF-8
+  EXPECT_EQ(Utf8ToSjis("é€😀"), "???");  // no place in code page 932
   EXPECT_EQ(Utf8ToUtf16("\xC3"), std::u16string(u"\uFFFD"));
   EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");  // lone half
 }

@@ -1,0 +1,24 @@
+#!/bin/sh
+# Installs, from Debian's packages, what building and testing need; does nothing for what is
+# already there, so it can run before every build.
+set -e
+packages="cmake ninja-build g++ clang clang-format libgtest-dev googletest libbenchmark-dev
+  g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 xvfb xauth fonts-ipafont-gothic locales
+  imagemagick x11-utils"
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
+if [ -n "$missing" ]; then
+  echo "installing:$missing"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null
+fi
+# Japanese texts need a Japanese locale (and Wine then uses code page 932).
+if ! locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$'; then
+  $SUDO sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  $SUDO locale-gen >/dev/null
+fi

@@ -1,0 +1,21 @@
+#!/bin/sh
+# Runs every test: native unit tests, the same under AddressSanitizer and UBSan, the Windows
+# programs under Wine, the 32-bit Windows build (compiled and linked only: it cannot run here),
+# and the formatting check.
+set -e
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+for preset in native asan win64 win32; do
+  echo "== build $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+done
+
+echo "== format"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+for preset in native asan win64; do
+  echo "== test $preset"
+  ctest --preset "$preset" -j "$jobs"
+done
