@@ -30,7 +30,7 @@ fi
 
 scripts/wine-run "$out/mididemo.exe" "${1:-0}" &
 demo=$!
-sleep 4
+sleep 3
 import -window root "$out/screenshot.png" 2>/dev/null || true
 wait $demo || status=$?
 [ -n "$xvfb_pid" ] && kill "$xvfb_pid"

@@ -2,8 +2,9 @@
 
 #include "platform/win32/win32_midi.h"
 
-#include <mmsystem.h>
 #include <windows.h>
+// <windows.h> must come first.
+#include <mmsystem.h>
 
 #include <cstddef>
 

@@ -3,8 +3,9 @@
 // device can be read back from its log.
 
 #include <gtest/gtest.h>
-#include <mmsystem.h>
 #include <windows.h>
+// <windows.h> must come first.
+#include <mmsystem.h>
 
 #include <algorithm>
 #include <memory>
@@ -57,7 +58,9 @@ class PipeOnWin32 : public ::testing::Test {
     form = std::make_unique<platform::TForm>(nullptr);
     form->SetName("Form1");
     form->SetBounds(0, 0, 320, 120);
-    form->Show();
+    // A window, but never mapped: without a window manager, Wine waits up to two seconds for
+    // a shown window to be withdrawn again.
+    form->Handle();
     log.Mark();
   }
   void TearDown() override {

@@ -23,9 +23,12 @@ class Tap final : public midipipe::TgMpReceivable {
  public:
   explicit Tap(platform::TComponent* owner) : TgMpReceivable(owner) { DefineRoles(); }
   void ReceiveShortMsg(TgMidiPipe* sender, std::uint32_t msg) override {
-    std::printf("%-16s status=0x%02X data1=%3u data2=%3u  (0x%08X)\n", sender->Name().c_str(),
-                msg & 0xFF, (msg >> 8) & 0xFF, (msg >> 16) & 0xFF, msg);
+    char line[96];
+    std::snprintf(line, sizeof line, "%-16s status=0x%02X data1=%3u data2=%3u  (0x%08X)",
+                  sender->Name().c_str(), msg & 0xFF, (msg >> 8) & 0xFF, (msg >> 16) & 0xFF, msg);
+    std::printf("%s\n", line);
     std::fflush(stdout);
+    SetCaption(line);
     SendShortMsg(msg);
   }
   void ReceiveLongMsg(TgMidiPipe*, platform::TStream*) override {}
@@ -93,7 +96,7 @@ int main(int argc, char** argv) {
       Wait(180);
     }
     note->NoteOff();
-    Wait(300);
+    Wait(1500);  // leave the window up for a moment after the phrase
     out->SetActive(false);
   } catch (const std::exception& e) {
     std::printf("error: %s\n", e.what());

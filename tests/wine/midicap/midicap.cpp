@@ -39,7 +39,7 @@ constexpr wchar_t kDefaultDevices[] = L"Capture A;Capture B";
 struct Port {
   int device;  // kMapper or 0..n-1
   unsigned serial;
-  HWND window;                // null: the caller asked for no notifications
+  HWND window;                 // null: the caller asked for no notifications
   std::vector<MIDIHDR*> held;  // long messages not yet returned, oldest first
 };
 
@@ -58,6 +58,7 @@ CRITICAL_SECTION lock;
 Config config;
 LARGE_INTEGER frequency;
 LARGE_INTEGER loaded_at;
+DWORD tick_at_load = 0;
 HANDLE log_file = INVALID_HANDLE_VALUE;
 // Every port ever opened stays allocated until unload, so that a stale handle can never turn
 // valid again by a new port landing at the same address.
@@ -119,9 +120,18 @@ void Log(const char* format, ...) {
   std::vsnprintf(line.data() + stamp_length, body_length + 1, format, args);
   va_end(args);
   line.back() = '\n';
-  // One unbuffered write per line: another process may read the file while this one still runs.
+  // Several processes may share one log, and Wine's append-only access does not keep their lines
+  // apart. A lock on a byte far beyond any real log serialises the writers without hindering
+  // readers, and each line goes to the end of the file as it is at that moment. One unbuffered
+  // write per line: the test may read the file while this process still runs.
+  OVERLAPPED region{};
+  region.OffsetHigh = 0x40000000;
+  const bool locked = LockFileEx(log_file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &region) != 0;
+  LARGE_INTEGER end{};
+  SetFilePointerEx(log_file, end, nullptr, FILE_END);
   DWORD written = 0;
   WriteFile(log_file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  if (locked) UnlockFileEx(log_file, 0, 1, 0, &region);
 }
 
 MMRESULT Refuse(const char* call, MMRESULT result) {
@@ -237,8 +247,7 @@ std::wstring WindowsPath(const std::wstring& path) {
 void OpenLog() {
   std::wstring path;
   if (!ReadEnvironment(L"MIDICAP_LOG", &path) || path.empty()) return;
-  // Append-only access keeps each line whole even when two processes share one log.
-  log_file = CreateFileW(WindowsPath(path).c_str(), FILE_APPEND_DATA,
+  log_file = CreateFileW(WindowsPath(path).c_str(), GENERIC_WRITE,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (log_file == INVALID_HANDLE_VALUE) {
@@ -260,6 +269,8 @@ bool ResolveDevice(UINT_PTR id, int* device) {
   }
   return false;
 }
+
+HMIDIOUT HandleOf(const Port& port) { return reinterpret_cast<HMIDIOUT>(const_cast<Port*>(&port)); }
 
 // Never dereferences the handle: an unknown value is only compared against the table.
 Port* FindPort(HMIDIOUT handle) {
@@ -288,9 +299,7 @@ bool HeaderUsable(const MIDIHDR* header, UINT size) {
 // caller's midiOut* call, and a program must cope with that.
 void Notify(const Port& port, UINT message, LPARAM lparam) {
   if (port.window != nullptr) {
-    PostMessageW(port.window, message,
-                 reinterpret_cast<WPARAM>(reinterpret_cast<HMIDIOUT>(const_cast<Port*>(&port))),
-                 lparam);
+    PostMessageW(port.window, message, reinterpret_cast<WPARAM>(HandleOf(port)), lparam);
   }
 }
 
@@ -382,7 +391,9 @@ MMRESULT CopyErrorText(MMRESULT error, Char* out, UINT capacity) {
     if (capacity == 0) return MMSYSERR_NOERROR;
     UINT i = 0;
     // The texts are ASCII, the same in every code page and in UTF-16.
-    for (; i + 1 < capacity && entry.text[i] != '\0'; ++i) out[i] = static_cast<Char>(entry.text[i]);
+    for (; i + 1 < capacity && entry.text[i] != '\0'; ++i) {
+      out[i] = static_cast<Char>(entry.text[i]);
+    }
     out[i] = 0;
     return MMSYSERR_NOERROR;
   }
@@ -399,6 +410,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     InitializeCriticalSection(&lock);
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&loaded_at);
+    tick_at_load = GetTickCount();
     ReadConfig();
     OpenLog();
     Locked locked;
@@ -473,7 +485,7 @@ MMRESULT WINAPI midiOutOpen(LPHMIDIOUT phmo, UINT uDeviceID, DWORD_PTR dwCallbac
   all_ports.push_back(std::make_unique<Port>(Port{device, next_serial++, window, {}}));
   Port& port = *all_ports.back();
   open_ports.insert(&port);
-  *phmo = reinterpret_cast<HMIDIOUT>(&port);
+  *phmo = HandleOf(port);
   Log("open dev=%d handle=%u callback=%s flags=0x%x", device, port.serial,
       type == CALLBACK_WINDOW ? "window" : "null", static_cast<unsigned>(fdwOpen));
   Notify(port, MM_MOM_OPEN, 0);
@@ -564,10 +576,13 @@ MMRESULT WINAPI midiOutReset(HMIDIOUT hmo) {
   return MMSYSERR_NOERROR;
 }
 
+// Counts in the tick count's epoch, as the system's does, so that it can be compared with
+// GetTickCount and message times, but with the counter's millisecond resolution.
 DWORD WINAPI timeGetTime() {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
-  return static_cast<DWORD>(Scale(static_cast<std::uint64_t>(now.QuadPart), 1000));
+  return tick_at_load + static_cast<DWORD>(Scale(
+                            static_cast<std::uint64_t>(now.QuadPart - loaded_at.QuadPart), 1000));
 }
 
 MMRESULT WINAPI timeGetDevCaps(LPTIMECAPS ptc, UINT cbtc) {

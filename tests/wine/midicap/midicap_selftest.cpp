@@ -31,15 +31,18 @@ void CheckEq(unsigned long long actual, unsigned long long expected, const char*
   if (actual != expected) std::printf("  got %llu, expected %llu\n", actual, expected);
 }
 
-void CheckEq(const std::wstring& actual, const std::wstring& expected, const char* what,
-             int line) {
+void CheckEq(const std::wstring& actual, const std::wstring& expected, const char* what, int line) {
   Check(actual == expected, what, line);
-  if (actual != expected) std::printf("  got '%ls', expected '%ls'\n", actual.c_str(), expected.c_str());
+  if (actual != expected) {
+    std::printf("  got '%ls', expected '%ls'\n", actual.c_str(), expected.c_str());
+  }
 }
 
 void CheckEq(const std::string& actual, const std::string& expected, const char* what, int line) {
   Check(actual == expected, what, line);
-  if (actual != expected) std::printf("  got '%s', expected '%s'\n", actual.c_str(), expected.c_str());
+  if (actual != expected) {
+    std::printf("  got '%s', expected '%s'\n", actual.c_str(), expected.c_str());
+  }
 }
 
 #define CHECK(cond) Check((cond), #cond, __LINE__)
@@ -100,20 +103,25 @@ bool NextNotice(Notice* notice, DWORD timeout = 2000) {
   return true;
 }
 
-bool IsNotice(const Notice& n, UINT message, HMIDIOUT handle, LPARAM lparam) {
-  return n.message == message && n.wparam == reinterpret_cast<WPARAM>(handle) &&
-         n.lparam == lparam;
-}
-
 // Notices must come only through the message queue: anything the window saw before the caller
 // pumped was sent synchronously from inside the call.
 #define CHECK_NO_NOTICE_YET() CHECK(notices.empty())
 
-#define CHECK_NOTICE(message, handle, lparam)                              \
-  do {                                                                     \
-    Notice n{};                                                            \
-    CHECK(NextNotice(&n) && IsNotice(n, (message), (handle), (lparam))); \
-  } while (0)
+void CheckNotice(UINT message, HMIDIOUT handle, LPARAM lparam, const char* what, int line) {
+  Notice n{};
+  const bool arrived = NextNotice(&n);
+  const bool ok = arrived && n.message == message && n.wparam == reinterpret_cast<WPARAM>(handle) &&
+                  n.lparam == lparam;
+  Check(ok, what, line);
+  if (!arrived) std::printf("  nothing arrived\n");
+  if (arrived && !ok) {
+    std::printf("  got message 0x%x wParam %p lParam %p\n", n.message,
+                reinterpret_cast<void*>(n.wparam), reinterpret_cast<void*>(n.lparam));
+  }
+}
+
+#define CHECK_NOTICE(message, handle, lparam) \
+  CheckNotice((message), (handle), (lparam), "notice " #message " for " #handle, __LINE__)
 
 // ---- helpers ----
 
@@ -121,7 +129,8 @@ std::wstring NameW(UINT_PTR id, MMRESULT* result = nullptr) {
   MIDIOUTCAPSW caps{};
   const MMRESULT r = midiOutGetDevCapsW(id, &caps, sizeof caps);
   if (result != nullptr) *result = r;
-  return r == MMSYSERR_NOERROR ? std::wstring(caps.szPname) : L"<error " + std::to_wstring(r) + L">";
+  return r == MMSYSERR_NOERROR ? std::wstring(caps.szPname)
+                               : L"<error " + std::to_wstring(r) + L">";
 }
 
 std::string NameA(UINT_PTR id) {
@@ -134,14 +143,6 @@ std::wstring Environment(const wchar_t* name) {
   wchar_t buffer[1024];
   const DWORD length = GetEnvironmentVariableW(name, buffer, 1024);
   return length > 0 && length < 1024 ? std::wstring(buffer, length) : std::wstring();
-}
-
-std::wstring Directory(const std::wstring& path) { return path.substr(0, path.find_last_of(L"\\/")); }
-
-std::wstring ModulePath(HMODULE module) {
-  wchar_t buffer[MAX_PATH];
-  const DWORD length = GetModuleFileNameW(module, buffer, MAX_PATH);
-  return std::wstring(buffer, length);
 }
 
 // The log path is the one the dll was given, so it is resolved the same way: a Unix path goes
@@ -166,6 +167,7 @@ std::wstring LogPath() {
 // are reported as failures here.
 std::vector<std::string> ReadLog() {
   std::vector<std::string> lines;
+  if (LogPath().empty()) std::printf("  MIDICAP_LOG is not set, so there is no log to read\n");
   const HANDLE file =
       CreateFileW(LogPath().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -189,8 +191,9 @@ std::vector<std::string> ReadLog() {
     unsigned long long whole = 0;
     unsigned fraction = 0;
     int consumed = 0;
-    const bool parsed = std::sscanf(line.c_str(), "%llu.%3u %n", &whole, &fraction, &consumed) == 2 &&
-                        consumed > 0 && line.find('.') + 4 == static_cast<std::size_t>(consumed) - 1;
+    const bool parsed =
+        std::sscanf(line.c_str(), "%llu.%3u %n", &whole, &fraction, &consumed) == 2 &&
+        consumed > 0 && line.find('.') + 4 == static_cast<std::size_t>(consumed) - 1;
     const double stamp = static_cast<double>(whole) + fraction / 1000.0;
     if (!parsed || stamp < previous) {
       stamps_ok = false;
@@ -210,13 +213,15 @@ bool Contains(const std::vector<std::string>& lines, const std::string& wanted) 
   return false;
 }
 
-// True when `wanted` appear in this order, other lines possibly between them.
+// True when the `wanted` lines appear in this order, other lines possibly between them.
 bool InOrder(const std::vector<std::string>& lines, const std::vector<std::string>& wanted) {
   std::size_t next = 0;
   for (const std::string& line : lines) {
     if (next < wanted.size() && line == wanted[next]) ++next;
   }
-  if (next < wanted.size()) std::printf("  missing from the log, in order: '%s'\n", wanted[next].c_str());
+  if (next < wanted.size()) {
+    std::printf("  missing from the log, in order: '%s'\n", wanted[next].c_str());
+  }
   return next == wanted.size();
 }
 
@@ -250,18 +255,20 @@ void Close(HMIDIOUT handle) {
 
 // ---- checks shared by several configurations ----
 
-// Without the override Wine's own winmm would answer, and every later check would be meaningless.
+// Without the override Wine's own winmm answers, and every later check would be meaningless. Its
+// file name proves nothing: Wine reports its builtin under the path of the dll it passed over. The
+// capture dll has no waveform audio, so that is what tells the two apart.
 bool CheckOurDllLoaded() {
-  const HMODULE ours = GetModuleHandleW(L"winmm.dll");
-  const bool beside = ours != nullptr && lstrcmpiW(Directory(ModulePath(ours)).c_str(),
-                                                   Directory(ModulePath(nullptr)).c_str()) == 0;
-  CHECK(beside);
-  if (!beside) {
-    std::printf("  winmm.dll was loaded from '%ls', not from beside the program; is "
-                "WINEDLLOVERRIDES=winmm=n,b set?\n",
-                ours != nullptr ? ModulePath(ours).c_str() : L"(nowhere)");
+  const HMODULE loaded = GetModuleHandleW(L"winmm.dll");
+  const bool ours = loaded != nullptr && GetProcAddress(loaded, "midiOutOpen") != nullptr &&
+                    GetProcAddress(loaded, "waveOutOpen") == nullptr;
+  CHECK(ours);
+  if (!ours) {
+    std::printf(
+        "  the winmm.dll in use is not the capture dll; is WINEDLLOVERRIDES=winmm=n,b set "
+        "and winmm.dll beside the program?\n");
   }
-  return beside;
+  return ours;
 }
 
 void CheckDefaultDeviceList() {
@@ -400,14 +407,36 @@ void CheckTimer() {
   CHECK_EQ(timeEndPeriod(1), TIMERR_NOCANDO);
   CHECK_EQ(timeEndPeriod(5), TIMERR_NOCANDO);
 
-  // Millisecond time that really advances with the clock and agrees with the system's tick count.
-  const DWORD before = timeGetTime();
-  const DWORD ticks_before = GetTickCount();
-  Sleep(100);
-  const DWORD elapsed = timeGetTime() - before;
-  const DWORD ticks = GetTickCount() - ticks_before;
-  CHECK(elapsed >= 90 && elapsed < 5000);
-  CHECK(elapsed + 50 >= ticks && ticks + 50 >= elapsed);
+  // Same epoch as the tick count, which message times use too.
+  const LONG apart = static_cast<LONG>(timeGetTime() - GetTickCount());
+  CHECK(apart >= -20 && apart <= 20);
+
+  // Milliseconds at the rate of the performance counter: each reading is bracketed by two counter
+  // readings, so preemption widens the bounds instead of failing the check.
+  LARGE_INTEGER frequency;
+  LARGE_INTEGER a0;
+  LARGE_INTEGER a1;
+  LARGE_INTEGER b0;
+  LARGE_INTEGER b1;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&a0);
+  const DWORD start = timeGetTime();
+  QueryPerformanceCounter(&a1);
+  Sleep(250);
+  QueryPerformanceCounter(&b0);
+  const DWORD end = timeGetTime();
+  QueryPerformanceCounter(&b1);
+  const auto ms = [&](LONGLONG ticks) {
+    return static_cast<double>(ticks) * 1000 / frequency.QuadPart;
+  };
+  const double elapsed = end - start;
+  const double shortest = ms(b0.QuadPart - a1.QuadPart);
+  const double longest = ms(b1.QuadPart - a0.QuadPart);
+  CHECK(shortest >= 240 && elapsed >= shortest - 1 && elapsed <= longest + 1);
+  if (!(elapsed >= shortest - 1 && elapsed <= longest + 1)) {
+    std::printf("  timeGetTime advanced %.0f ms while the counter advanced %.3f..%.3f ms\n",
+                elapsed, shortest, longest);
+  }
   // Consecutive readings never go backwards.
   bool monotonic = true;
   DWORD last = timeGetTime();
@@ -432,11 +461,11 @@ void RunDefault() {
   // Read while the dll is still loaded: every line must already be in the file.
   const std::vector<std::string> log = ReadLog();
   CHECK(!log.empty() && log[0] == "start pid=" + std::to_string(GetCurrentProcessId()));
-  CHECK(InOrder(log, {"open dev=0 handle=1 callback=window flags=0x10000",
-                      "short handle=1 msg=0x00643c90", "prepare handle=1 len=6",
-                      "long handle=1 len=6 data=f07e7f0901f7", "unprepare handle=1 len=6",
-                      "reset handle=1", "close handle=1", "error short result=5",
-                      "error reset result=5", "error close result=5"}));
+  CHECK(InOrder(
+      log, {"open dev=0 handle=1 callback=window flags=0x10000", "short handle=1 msg=0x00643c90",
+            "prepare handle=1 len=6", "long handle=1 len=6 data=f07e7f0901f7",
+            "unprepare handle=1 len=6", "reset handle=1", "close handle=1", "error short result=5",
+            "error reset result=5", "error close result=5"}));
   CHECK(InOrder(log, {"error open result=2", "error open result=2", "error open result=10",
                       "error open result=11", "error open result=11", "error long result=64",
                       "error prepare result=11"}));
@@ -469,7 +498,8 @@ void RunExclusive() {
 
   const std::vector<std::string> log = ReadLog();
   CHECK(InOrder(log, {"open dev=0 handle=1 callback=window flags=0x10000", "error open result=4",
-                      "error open result=4", "close handle=1", "open dev=0 handle=4 callback=window flags=0x10000"}));
+                      "error open result=4", "close handle=1",
+                      "open dev=0 handle=4 callback=window flags=0x10000"}));
 }
 
 void RunNoDevices() {
@@ -486,10 +516,11 @@ void RunNoDevices() {
 // Long messages stay queued until a reset returns them, as a busy device would keep them; names
 // that do not fit the caps struct are cut on a character boundary.
 void RunHold() {
-  CHECK_EQ(midiOutGetNumDevs(), 2u);
+  CHECK_EQ(midiOutGetNumDevs(), 3u);
   CHECK_EQ(NameW(0), std::wstring(L"Synth\u00e9 \u266a with a product name that").substr(0, 31));
   // 30 characters and a surrogate pair: only the 30 fit.
   CHECK_EQ(NameW(1), L"123456789012345678901234567890");
+  CHECK_EQ(NameW(2), L"1234567890123456789012345678901");
   MIDIOUTCAPSW wide{};
   MIDIOUTCAPSA narrow{};
   CHECK_EQ(midiOutGetDevCapsW(0, &wide, sizeof wide), MMSYSERR_NOERROR);
@@ -509,8 +540,7 @@ void RunHold() {
   for (SysEx* sysex : {&first, &second}) {
     CHECK_EQ(midiOutPrepareHeader(handle, &sysex->header, sizeof(MIDIHDR)), MMSYSERR_NOERROR);
     CHECK_EQ(midiOutLongMsg(handle, &sysex->header, sizeof(MIDIHDR)), MMSYSERR_NOERROR);
-    CHECK_EQ(sysex->header.dwFlags & (MHDR_DONE | MHDR_INQUEUE),
-             static_cast<DWORD>(MHDR_INQUEUE));
+    CHECK_EQ(sysex->header.dwFlags & (MHDR_DONE | MHDR_INQUEUE), static_cast<DWORD>(MHDR_INQUEUE));
   }
   CHECK_EQ(midiOutLongMsg(handle, &first.header, sizeof(MIDIHDR)), MIDIERR_STILLPLAYING);
   PumpFor(100);
@@ -532,10 +562,10 @@ void RunHold() {
   Close(handle);
 
   const std::vector<std::string> log = ReadLog();
-  CHECK(InOrder(log, {"long handle=1 len=6 data=f07e7f0901f7",
-                      "long handle=1 len=6 data=f07e7f0902f7", "error long result=65",
-                      "error unprepare result=65", "error close result=65",
-                      "short handle=1 msg=0x00007fb0", "reset handle=1", "close handle=1"}));
+  CHECK(InOrder(log,
+                {"long handle=1 len=6 data=f07e7f0901f7", "long handle=1 len=6 data=f07e7f0902f7",
+                 "error long result=65", "error unprepare result=65", "error close result=65",
+                 "short handle=1 msg=0x00007fb0", "reset handle=1", "close handle=1"}));
 }
 
 void RunFailOpen() {
@@ -586,15 +616,26 @@ void RunFailLong() {
   CHECK(!Contains(log, "long handle=1 len=6 data=f07e7f0901f7"));
 }
 
+// Run by the script as two processes at once on one log, which it then checks for lost or torn
+// lines; each message value is distinct within a process.
+void RunBurst() {
+  HMIDIOUT handle = nullptr;
+  CHECK_EQ(midiOutOpen(&handle, 0, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+  int refused = 0;
+  for (DWORD i = 0; i < 2000; ++i) refused += midiOutShortMsg(handle, 0x90 + (i << 8)) != 0;
+  CHECK_EQ(refused, 0u);
+  CHECK_EQ(midiOutClose(handle), MMSYSERR_NOERROR);
+}
+
 struct Mode {
   const char* name;
   void (*run)();
 };
 
 constexpr Mode kModes[] = {
-    {"default", RunDefault},     {"exclusive", RunExclusive}, {"nodevices", RunNoDevices},
-    {"hold", RunHold},           {"failopen", RunFailOpen},   {"failsend", RunFailSend},
-    {"faillong", RunFailLong},
+    {"default", RunDefault},   {"exclusive", RunExclusive}, {"nodevices", RunNoDevices},
+    {"hold", RunHold},         {"failopen", RunFailOpen},   {"failsend", RunFailSend},
+    {"faillong", RunFailLong}, {"burst", RunBurst},
 };
 
 }  // namespace
@@ -605,8 +646,9 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], m.name) == 0) mode = &m;
   }
   if (mode == nullptr) {
-    std::printf("usage: midicap_selftest default|exclusive|nodevices|hold|failopen|failsend|"
-                "faillong\n");
+    std::printf(
+        "usage: midicap_selftest default|exclusive|nodevices|hold|failopen|failsend|"
+        "faillong|burst\n");
     return 2;
   }
   if (CheckOurDllLoaded()) {
