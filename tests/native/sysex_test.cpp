@@ -93,13 +93,18 @@ TEST_F(SysExTest, HeaderAndDataBlocksHaveThePlatformLayout) {
   EXPECT_EQ(sim.memory.SizeOf(handles[0]), sizeof(MidiHeader));
   EXPECT_EQ(sim.memory.SizeOf(handles[1]), kSysEx.size() + sizeof(GlobalHandle));
   auto* header = static_cast<MidiHeader*>(sim.memory.Lock(handles[0]));
-  EXPECT_EQ(header->user, handles[0]);
-  EXPECT_EQ(header->bufferLength, kSysEx.size());
+  const GlobalHandle user = header->user;
+  const std::uint32_t length = header->bufferLength;
+  EXPECT_EQ(user, handles[0]);
+  EXPECT_EQ(length, kSysEx.size());
   GlobalHandle inFront = 0;
   std::memcpy(&inFront, header->data - sizeof(GlobalHandle), sizeof(GlobalHandle));
   EXPECT_EQ(inFront, handles[1]);
-  EXPECT_EQ(header->next, nullptr);
-  EXPECT_EQ(header->offset, 0u);
+  // The structure is byte-packed like the platform's: read fields by value, never by reference.
+  const MidiHeader* next = header->next;
+  const std::uint32_t offset = header->offset;
+  EXPECT_EQ(next, nullptr);
+  EXPECT_EQ(offset, 0u);
   sim.memory.Unlock(handles[0]);
 }
 
