@@ -14,6 +14,11 @@ void TApplication::ProcessMessages() { Windows().ProcessMessages(); }
 
 void TApplication::HandleMessage() { Windows().HandleMessage(); }
 
+void TApplication::Terminate() {
+  terminated_ = true;
+  Windows().PostQuit();
+}
+
 void TApplication::Run() {
   while (!terminated_) HandleMessage();
 }

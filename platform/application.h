@@ -19,7 +19,9 @@ class TApplication {
   void HandleMessage();
   // Runs the message loop until Terminate is called.
   void Run();
-  void Terminate() { terminated_ = true; }
+  void Terminate();
+  // For a new run of the message loop (tests start several programs in one process).
+  void Restart() { terminated_ = false; }
   bool Terminated() const { return terminated_; }
 
   // Shows the exception's message in a box; the handler that raised it has ended.

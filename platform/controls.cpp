@@ -161,7 +161,60 @@ void TWinControl::CreatePeerNow() {
   for (TControl* child : children) child->UpdatePeer();
 }
 
-void TWinControl::WndProc(Message& message) { DefaultHandler(message); }
+namespace {
+
+TShiftState ShiftOf(std::uintptr_t keys) {
+  return TShiftState{(keys & kMkShift) != 0, (keys & kMkControl) != 0, (keys & kMkLButton) != 0,
+                     (keys & kMkRButton) != 0, (keys & kMkMButton) != 0};
+}
+
+}  // namespace
+
+void TWinControl::WndProc(Message& message) {
+  const int x = PointX(message.lParam);
+  const int y = PointY(message.lParam);
+  const TShiftState shift = ShiftOf(message.wParam);
+  switch (message.msg) {
+    case kWmLButtonDown:
+      if (CapturesLeftButton()) Windows().SetCapture(*this);
+      MouseDown(TMouseButton::mbLeft, shift, x, y);
+      return;
+    case kWmLButtonUp:
+      if (CapturesLeftButton()) Windows().ReleaseCapture();
+      MouseUp(TMouseButton::mbLeft, shift, x, y);
+      return;
+    case kWmMButtonDown:
+      MouseDown(TMouseButton::mbMiddle, shift, x, y);
+      return;
+    case kWmMButtonUp:
+      MouseUp(TMouseButton::mbMiddle, shift, x, y);
+      return;
+    case kWmRButtonDown:
+      MouseDown(TMouseButton::mbRight, shift, x, y);
+      break;  // the window system still gets it (context menus)
+    case kWmRButtonUp:
+      MouseUp(TMouseButton::mbRight, shift, x, y);
+      break;
+    case kWmMouseMove:
+      MouseMove(shift, x, y);
+      break;
+    default:
+      break;
+  }
+  DefaultHandler(message);
+}
+
+void TWinControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void TWinControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void TWinControl::MouseMove(TShiftState shift, int x, int y) {
+  if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
 
 void TWinControl::DefaultHandler(Message& message) {
   if (Peer() != nullptr) Peer()->DefaultHandler(message);
@@ -220,6 +273,11 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) { SetVisible(false); }
 void TForm::Show() {
   SetVisible(true);
   Handle();
+}
+
+void TForm::SetWindowState(TWindowState state) {
+  windowState_ = state;
+  Changed(Aspect::WindowState);
 }
 
 void TForm::Close() {

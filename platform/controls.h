@@ -24,7 +24,8 @@ inline constexpr TColor clNavy = 0x800000;
 
 struct TFont {
   std::string name = "ＭＳ Ｐゴシック";
-  int size = 9;  // points
+  int size = 9;       // points
+  int heightPx = 0;   // when above 0: the character height in pixels, which wins over size
   TColor color = clWindowText;
   bool bold = false;
   bool italic = false;
@@ -36,7 +37,26 @@ using TNotifyEvent = std::function<void(TComponent* sender)>;
 class TWinControl;
 
 // What kind of native window a control needs.
-enum class ControlKind { Generic, Form, Label, ComboBox };
+enum class ControlKind {
+  Generic,
+  Form,
+  Label,
+  ComboBox,
+  Button,
+  UpDown,
+  TrackBar,
+  ScrollBar,
+  Image,
+  Memo,
+};
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+struct TShiftState {
+  bool shift = false, ctrl = false, left = false, right = false, middle = false;
+};
+using TMouseEvent =
+    std::function<void(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y)>;
+using TMouseMoveEvent = std::function<void(TComponent* sender, TShiftState shift, int x, int y)>;
 
 class TControl : public TComponent {
  public:
@@ -119,14 +139,24 @@ class TWinControl : public TControl {
   int ControlCount() const { return static_cast<int>(controls_.size()); }
   TControl* Controls(int index) const { return controls_.at(index); }
 
-  // Every message for this control's window passes here.
+  // Every message for this control's window passes here. Mouse messages become MouseDown,
+  // MouseUp and MouseMove.
   virtual void WndProc(Message& message);
+
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
   void DefaultHandler(Message& message);
+  virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseMove(TShiftState shift, int x, int y);
   // Sends a message to the control synchronously.
   std::intptr_t Perform(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
 
  protected:
   void CreatePeerNow() override;
+  // Controls that follow the mouse from a left press to its release.
+  virtual bool CapturesLeftButton() const { return false; }
 
  private:
   friend class TControl;
@@ -173,6 +203,9 @@ class TCustomComboBox : public TWinControl {
   TComboBoxStyle style_ = TComboBoxStyle::csDropDown;
 };
 
+enum class TFormBorderStyle { bsSizeable, bsNone };
+enum class TWindowState { wsNormal, wsMinimized };
+
 class TForm : public TWinControl {
  public:
   explicit TForm(TComponent* owner);
@@ -184,7 +217,28 @@ class TForm : public TWinControl {
   void Close();
   void WndProc(Message& message) override;
 
+  // The form's bounds are its client area; the window adds its frame (none when borderless).
+  int ClientWidth() const { return Width(); }
+  int ClientHeight() const { return Height(); }
+  void SetClientWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+  void SetClientHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+  TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TFormBorderStyle style) { borderStyle_ = style; }
+  bool CenterOnFirstShow() const { return centerOnFirstShow_; }
+  void SetCenterOnFirstShow(bool value) { centerOnFirstShow_ = value; }
+  // Name of the icon in the program's resources.
+  const std::string& IconName() const { return iconName_; }
+  void SetIconName(const std::string& name) { iconName_ = name; }
+  TWindowState WindowState() const { return windowState_; }
+  void SetWindowState(TWindowState state);
+
   TNotifyEvent OnClose;
+
+ private:
+  TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
+  bool centerOnFirstShow_ = false;
+  std::string iconName_;
+  TWindowState windowState_ = TWindowState::wsNormal;
 };
 
 }  // namespace platform

@@ -12,9 +12,37 @@
 namespace platform {
 
 class TControl;
+class TForm;
+class TWinControl;
+
+enum class FileDialogKind { Open, Save };
+
+struct FileDialogRequest {
+  FileDialogKind kind = FileDialogKind::Open;
+  std::string filter;      // "name|pattern|name|pattern", as the window library writes it
+  int filterIndex = 1;     // 1-based
+  std::string defaultExt;  // added to a typed name without extension
+  std::string fileName;    // in: proposed; out: chosen
+};
 
 // Which part of a control's state changed, so that a peer can bring its window in step.
-enum class Aspect { Caption, Hint, Bounds, Visible, Enabled, Color, Font, Items, ItemIndex };
+enum class Aspect {
+  Caption,
+  Hint,
+  Bounds,
+  Visible,
+  Enabled,
+  Color,
+  Font,
+  Items,
+  ItemIndex,
+  Position,       // up-down, track bar, scroll bar
+  Picture,        // picture control
+  Lines,          // multi-line text: the whole text changed
+  LineAppended,   // multi-line text: one line added at the end
+  ReadOnly,       // multi-line text
+  WindowState,    // form: minimised or normal
+};
 
 // The native side of one control.
 class WindowPeer {
@@ -55,6 +83,23 @@ class WindowSystem {
   virtual void HandleMessage() = 0;
   virtual int ShowMessageBox(const std::string& text, const std::string& caption,
                              unsigned flags) = 0;
+
+  // The program's clock, with a 1 ms time base.
+  virtual std::int64_t NowMs() = 0;
+  // Returns when a message is waiting or when the clock reaches `untilMs`, whichever is first.
+  virtual void WaitForMessage(std::int64_t untilMs) = 0;
+
+  // The user chooses a file; false when the dialog is cancelled.
+  virtual bool ExecuteFileDialog(FileDialogRequest& request) = 0;
+  // The mouse follows `control` from press to release, also outside it.
+  virtual void SetCapture(TWinControl& control) = 0;
+  virtual void ReleaseCapture() = 0;
+  // Moves a borderless window with the pointer: the system's move command from its surface.
+  virtual void StartWindowDrag(TForm& form, int x, int y) = 0;
+  // Asks the shell to open a document; the outcome is not reported.
+  virtual void ShellOpen(const std::string& document) = 0;
+  // Ends the message loop of the program.
+  virtual void PostQuit() = 0;
 };
 
 }  // namespace platform

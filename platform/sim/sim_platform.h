@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,6 +28,28 @@ class SimWindowSystem final : public WindowSystem {
   void ProcessMessages() override;
   void HandleMessage() override;
   int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+  std::int64_t NowMs() override { return now_; }
+  void WaitForMessage(std::int64_t untilMs) override;
+  bool ExecuteFileDialog(FileDialogRequest& request) override;
+  void SetCapture(TWinControl& control) override { capture_ = &control; }
+  void ReleaseCapture() override { capture_ = nullptr; }
+  void StartWindowDrag(TForm& form, int x, int y) override;
+  void ShellOpen(const std::string& document) override { shellOpened.push_back(document); }
+  void PostQuit() override { quitPosted = true; }
+
+  // The virtual clock. Actions run at their time, in the order they were scheduled, as if
+  // they were messages: only while messages are processed.
+  void At(std::int64_t timeMs, std::function<void()> action);
+  void After(std::int64_t delayMs, std::function<void()> action) { At(now_ + delayMs, action); }
+  // Processes messages, actions and timer ticks until the clock reaches now + ms.
+  void Advance(std::int64_t ms);
+
+  // The user's mouse on a control: presses go to the control under the pointer; a release goes
+  // to the control that holds the capture, or to `control` when none does. A release made
+  // outside every control (`control` null) reaches only a capturing control.
+  void MouseDown(TWinControl& control, TMouseButton button, int x, int y);
+  void MouseUp(TWinControl* control, TMouseButton button, int x, int y);
+  TWinControl* Capture() const { return capture_; }
 
   // Steering and observation.
   struct ShownBox {
@@ -35,6 +59,15 @@ class SimWindowSystem final : public WindowSystem {
   };
   std::vector<ShownBox> shownBoxes;
   std::deque<int> boxAnswers;  // answers given in turn; kIdOk (or kIdYes) when none is left
+  std::vector<FileDialogRequest> shownDialogs;
+  std::deque<std::optional<std::string>> dialogAnswers;  // nullopt (or none left): cancelled
+  struct Drag {
+    TForm* form;
+    int x, y;
+  };
+  std::vector<Drag> drags;
+  std::vector<std::string> shellOpened;
+  bool quitPosted = false;
   std::size_t PendingMessages() const { return queue_.size(); }
   TWinControl* ControlOf(WindowHandle handle) const;
   // The user chooses an entry of a combo box.
@@ -48,9 +81,20 @@ class SimWindowSystem final : public WindowSystem {
     WindowHandle window;
     Message message;
   };
+  struct Scheduled {
+    std::int64_t at;
+    std::uint64_t order;
+    std::function<void()> action;
+  };
+  bool RunOneDueThing();
+
   std::deque<Posted> queue_;
   std::map<WindowHandle, TControl*> windows_;
   WindowHandle nextHandle_ = 0x10010;
+  std::int64_t now_ = 0;
+  std::vector<Scheduled> scheduled_;
+  std::uint64_t nextOrder_ = 0;
+  TWinControl* capture_ = nullptr;
 };
 
 class SimMidiOut final : public MidiOutService {

@@ -37,7 +37,7 @@ OCTAVE_W = 7 * KEY_W
 BLACK_KEY_BOTTOM = 44  # last row of the black keys
 BOTTOM_LINE = HEIGHT - 1
 # Columns of the black keys inside one octave (first, last), C# D# F# G# A#.
-# The keyboard window finds the key under the mouse with the same columns.
+# The keyboard window must find the key under the mouse with these columns.
 BLACK_KEYS = [(12, 23), (36, 47), (72, 83), (96, 107), (119, 131)]
 
 # Fill of the white keys C D E F G A B on the children's keyboard.
@@ -176,22 +176,21 @@ def draw_icon():
     img = Image.new("P", (32, 32), NAVY)
     img.putpalette([c for rgb in PALETTE for c in rgb])
     d = ImageDraw.Draw(img)
-    # Keys along the bottom: four white keys with black keys between them.
-    top, bottom = 17, 29
-    d.rectangle([3, top, 28, bottom], fill=WHITE)
-    for x in (9, 15, 22):
-        d.line([x, top, x, bottom], fill=GREY)
+    # Five white keys, C to G, with the three black keys that fall between
+    # them: the E-F gap is what makes it read as a piano and not a barcode.
+    top, bottom = 16, 27
+    d.rectangle([1, top, 30, bottom], fill=WHITE)
     for x in (7, 13, 19, 25):
-        d.rectangle([x, top, x + 3, top + 7], fill=BLACK)
-    # Rebuild the separator breaks hidden by the black key at x=22: keep A#
-    # narrower so the four whites read as separate keys.
-    # An eighth note above the keys, yellow for contrast on navy.
-    d.ellipse([8, 10, 13, 14], fill=YELLOW)
-    d.line([13, 2, 13, 12], fill=YELLOW)
-    d.line([12, 2, 12, 12], fill=YELLOW)
-    d.line([14, 3, 17, 6], fill=YELLOW)
-    d.line([14, 2, 18, 6], fill=YELLOW)
-    d.line([18, 6, 18, 8], fill=YELLOW)
+        d.line([x, top, x, bottom], fill=GREY)
+    for x in (7, 13, 25):
+        d.rectangle([x - 2, top, x + 1, top + 6], fill=BLACK)
+    # An eighth note above the keys, yellow to stand out on navy.
+    d.ellipse([9, 8, 14, 13], fill=YELLOW)
+    d.line([13, 1, 13, 11], fill=YELLOW)
+    d.line([14, 1, 14, 11], fill=YELLOW)
+    d.line([15, 2, 19, 6], fill=YELLOW)
+    d.line([15, 1, 20, 6], fill=YELLOW)
+    d.line([20, 6, 20, 9], fill=YELLOW)
     # Rounded corners are transparent so the tile sits well on any desktop.
     clear = [[False] * 32 for _ in range(32)]
     for (cx, cy) in ((0, 0), (31, 0), (0, 31), (31, 31)):

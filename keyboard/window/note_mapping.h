@@ -1,0 +1,25 @@
+#pragma once
+// From a press position on the drawn keyboard to a note number: arithmetic on the position and
+// the picture's current size only, no hit-testing against the drawing.
+
+#include <cstdint>
+
+namespace melodan {
+
+inline constexpr int kLowestNote = 48;  // the C of the leftmost octave
+inline constexpr int kWhiteKeySemitones[7] = {0, 2, 4, 5, 7, 9, 11};
+
+struct KeyboardGeometry {
+  int octaveWidth;
+  int whiteKeyWidth;
+  int semitoneWidth;
+};
+
+KeyboardGeometry GeometryFor(int width);
+// True when row y of a picture of the given height is in the lower (white keys only) zone.
+bool InLowerZone(int y, int height);
+// The note for a press at (x, y) on a picture of width × height. Presses in the last few
+// pixels of an octave's lower zone, beyond its seven whole white keys, play the octave's B.
+int NoteAt(int x, int y, int width, int height);
+
+}  // namespace melodan

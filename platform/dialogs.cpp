@@ -1,0 +1,14 @@
+#include "platform/dialogs.h"
+
+#include "platform/services.h"
+
+namespace platform {
+
+bool TFileDialog::Execute() {
+  FileDialogRequest request{kind_, Filter, FilterIndex, DefaultExt, FileName};
+  if (!Windows().ExecuteFileDialog(request)) return false;
+  FileName = request.fileName;
+  return true;
+}
+
+}  // namespace platform
