@@ -24,8 +24,8 @@ inline constexpr TColor clNavy = 0x800000;
 
 struct TFont {
   std::string name = "ＭＳ Ｐゴシック";
-  int size = 9;       // points
-  int heightPx = 0;   // when above 0: the character height in pixels, which wins over size
+  int size = 9;      // points
+  int heightPx = 0;  // when above 0: the character height in pixels, which wins over size
   TColor color = clWindowText;
   bool bold = false;
   bool italic = false;

@@ -36,12 +36,12 @@ enum class Aspect {
   Font,
   Items,
   ItemIndex,
-  Position,       // up-down, track bar, scroll bar
-  Picture,        // picture control
-  Lines,          // multi-line text: the whole text changed
-  LineAppended,   // multi-line text: one line added at the end
-  ReadOnly,       // multi-line text
-  WindowState,    // form: minimised or normal
+  Position,      // up-down, track bar, scroll bar
+  Picture,       // picture control
+  Lines,         // multi-line text: the whole text changed
+  LineAppended,  // multi-line text: one line added at the end
+  ReadOnly,      // multi-line text
+  WindowState,   // form: minimised or normal
 };
 
 // The native side of one control.

@@ -42,7 +42,8 @@ TButton* MakeButton(TForm1* form, const char* name, int l, int t, int w, int h, 
 }
 
 TLabel* MakeLabel(TForm1* form, const char* name, int l, int t, const char* caption, int px) {
-  auto* label = Place<TLabel>(form, name, l, t, 8 * static_cast<int>(std::string(caption).size()) / 2 + 8, px + 2);
+  auto* label = Place<TLabel>(form, name, l, t,
+                              8 * static_cast<int>(std::string(caption).size()) / 2 + 8, px + 2);
   label->SetCaption(caption);
   label->SetFont(MakeFont(kGothic, px, colors::kWhite));
   return label;
@@ -84,8 +85,8 @@ void TForm1::CreateControls() {
   Button5->SetFont(MakeFont(kGothic, 12, colors::kYellow));
   Button11 = MakeButton(this, "Button11", 264, 0, 33, 25, "確認",
                         "すみやかに、押して演奏記録を確認して下さい。");
-  Button6 = MakeButton(this, "Button6", 296, 0, 33, 25, "再生",
-                       "とにかく、演奏の先頭から再生されます。");
+  Button6 =
+      MakeButton(this, "Button6", 296, 0, 33, 25, "再生", "とにかく、演奏の先頭から再生されます。");
   Button7 = MakeButton(this, "Button7", 336, 0, 33, 25, "確定",
                        "確認した演奏記録に満足なら、確定して下さい。");
   Button8 = MakeButton(this, "Button8", 368, 0, 33, 25, "取消",
@@ -102,7 +103,8 @@ void TForm1::CreateControls() {
 
   Label8 = MakeLabel(this, "Label8", 480, 0, "オプション  １", 11);
   Label8->SetShowHint(false);
-  Button15 = MakeButton(this, "Button15", 480, 16, 57, 17, "ループ再生", "再生を自動的に繰り返します");
+  Button15 =
+      MakeButton(this, "Button15", 480, 16, 57, 17, "ループ再生", "再生を自動的に繰り返します");
   Button15->SetFont(MakeFont(kGothic, 11, colors::kWhite));
   Button16 = MakeButton(this, "Button16", 480, 32, 57, 17, "ループ停止", "");
   Button16->SetFont(MakeFont(kGothic, 11, colors::kWhite));
@@ -110,7 +112,8 @@ void TForm1::CreateControls() {
   Label9 = MakeLabel(this, "Label9", 560, 0, "オプション ２", 11);
   Button17 = MakeButton(this, "Button17", 560, 16, 57, 17, "通常鍵盤", "");
   Button17->SetFont(MakeFont(kGothic, 11, colors::kWhite));
-  Button18 = MakeButton(this, "Button18", 560, 32, 57, 17, "子供鍵盤", "カラー鍵盤で、音も弾き易い。");
+  Button18 =
+      MakeButton(this, "Button18", 560, 32, 57, 17, "子供鍵盤", "カラー鍵盤で、音も弾き易い。");
   Button18->SetFont(MakeFont(kGothic, 11, colors::kWhite));
 
   Button4 = MakeButton(this, "Button4", 8, 24, 65, 25, "MIDI取得",
@@ -229,8 +232,8 @@ void TForm1::ConnectHandlers() {
   ScrollBar1->OnChange = [this](platform::TComponent*) { ScrollBar1Change(); };
   Image1->OnMouseDown = [this](platform::TComponent*, platform::TMouseButton b,
                                platform::TShiftState, int x, int y) { img1_mdown(b, x, y); };
-  Image1->OnMouseUp = [this](platform::TComponent*, platform::TMouseButton b,
-                             platform::TShiftState, int x, int y) { img1_mup(b, x, y); };
+  Image1->OnMouseUp = [this](platform::TComponent*, platform::TMouseButton b, platform::TShiftState,
+                             int x, int y) { img1_mup(b, x, y); };
   Timer1->OnTimer = [this](platform::TComponent*) { Timer1Timer(); };
   Timer2->OnTimer = [this](platform::TComponent*) { Timer2Timer(); };
 }

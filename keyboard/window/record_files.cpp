@@ -40,11 +40,10 @@ void TForm1::Button9Click() {
   if (bytes.size() <= kMaxRecordFileBytes) lines = record::LinesFromFile(bytes);
   if (bytes.size() > kMaxRecordFileBytes || lines.size() > kMaxRecordLines) {
     // Too big to stay responsive: refused like a file that is not a record, nothing half-read.
-    windows.ShowMessageBox("ファイル " + OpenDialog1->FileName +
-                               " は大きすぎるため読み込みません。\r\n(" +
-                               std::to_string(kMaxRecordLines) + " 行、32 MB まで)",
-                           platform::Application().Title,
-                           platform::mb::kOk | platform::mb::kIconError);
+    windows.ShowMessageBox(
+        "ファイル " + OpenDialog1->FileName + " は大きすぎるため読み込みません。\r\n(" +
+            std::to_string(kMaxRecordLines) + " 行、32 MB まで)",
+        platform::Application().Title, platform::mb::kOk | platform::mb::kIconError);
     lines = {""};
   }
   memo1->SetLines(std::move(lines));

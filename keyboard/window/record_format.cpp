@@ -7,7 +7,7 @@
 namespace melodan::record {
 
 const char* const kNoteNames[12] = {"ド    ", "ド＃  ", "レ    ", "レ＃  ", "ミ    ", "ファ  ",
-                                     "ファ＃", "ソ    ", "ソ＃  ", "ラ    ", "ラ＃  ", "シ    "};
+                                    "ファ＃", "ソ    ", "ソ＃  ", "ラ    ", "ラ＃  ", "シ    "};
 
 namespace {
 
@@ -57,7 +57,8 @@ ParsedLine Parse(const std::string& line) {
   for (std::size_t i = 0; i < line.size() && i < 13; ++i) {
     if (static_cast<unsigned char>(line[i]) >= 0x80) ascii = false;
   }
-  const std::string head = ascii ? line.substr(0, 13) : platform::text::Utf8ToSjis(line).substr(0, 13);
+  const std::string head =
+      ascii ? line.substr(0, 13) : platform::text::Utf8ToSjis(line).substr(0, 13);
   ParsedLine parsed;
   parsed.key = head.substr(0, 8);
   const std::string number = head.size() > 8 ? head.substr(8) : std::string();

@@ -7,8 +7,8 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -129,6 +129,7 @@ class SimMidiOut final : public MidiOutService {
     std::uint16_t deviceId;           // for Open
     std::uint32_t msg;                // for ShortMsg
     std::vector<std::uint8_t> bytes;  // for LongMsg
+    std::int64_t time = 0;            // on the virtual clock
   };
   // Every call, in order. Reserved ahead so that recording a short message does not allocate.
   std::vector<Event> events;

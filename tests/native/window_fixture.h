@@ -1,0 +1,89 @@
+#pragma once
+// The keyboard window on the simulated platform: a machine with the mapper and two devices, a
+// virtual clock, and the user's hands (clicks, presses on the keyboard picture, answers).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "keyboard/window/Unit1.h"
+#include "platform/application.h"
+#include "platform/sim/sim_platform.h"
+
+namespace testing_support {
+
+using melodan::TForm1;
+using platform::TMouseButton;
+
+class WindowTest : public ::testing::Test {
+ protected:
+  WindowTest() {
+    sim.midi.SetDevices({"Dev A", "Dev B"}, true);
+    platform::Application().Restart();
+    form = std::make_unique<TForm1>(nullptr);
+    form->Show();
+    sim.windows.ProcessMessages();
+  }
+  ~WindowTest() override { form.reset(); }
+
+  // A click the user makes: only an enabled, visible button can be clicked. It is handled
+  // like a message, so an error it raises goes to the default display.
+  void Click(platform::TButton* button) {
+    ASSERT_TRUE(button->Enabled()) << button->Caption() << " is disabled";
+    ASSERT_TRUE(button->Visible()) << button->Caption() << " is hidden";
+    sim.windows.After(0, [button] { button->Click(); });
+    sim.windows.ProcessMessages();
+  }
+  // Presses and releases on the keyboard picture, processed at once.
+  void Press(int x, int y, TMouseButton b = TMouseButton::mbLeft) {
+    sim.windows.MouseDown(*form->Image1, b, x, y);
+    sim.windows.ProcessMessages();
+  }
+  void Release(int x, int y, TMouseButton b = TMouseButton::mbLeft) {
+    sim.windows.MouseUp(form->Image1, b, x, y);
+    sim.windows.ProcessMessages();
+  }
+  std::vector<std::string> Lines() const { return form->memo1->Lines(); }
+  std::vector<std::string> LinesFrom(int index) const {
+    const auto& all = form->memo1->Lines();
+    return std::vector<std::string>(all.begin() + index, all.end());
+  }
+  std::vector<std::uint32_t> Notes() const { return sim.midi.ShortMessages(); }
+  // Short messages with their times on the virtual clock.
+  std::vector<std::pair<std::int64_t, std::uint32_t>> TimedNotes() const {
+    std::vector<std::pair<std::int64_t, std::uint32_t>> out;
+    for (const auto& e : sim.midi.events) {
+      if (e.call == platform::sim::SimMidiOut::Call::ShortMsg) out.emplace_back(e.time, e.msg);
+    }
+    return out;
+  }
+
+  // Enabled states in the order 記録 確認 確定 取消 再生 ﾌｧｲﾙ入力 ﾌｧｲﾙ出力 ループ再生 ループ停止
+  // speed-bar device-list+up-downs, as '1' (on) and '0' (off).
+  std::string States() const {
+    const platform::TControl* controls[] = {form->Button5,    form->Button11,        form->Button7,
+                                            form->Button8,    form->Button6,         form->Button9,
+                                            form->Button10,   form->Button15,        form->Button16,
+                                            form->ScrollBar1, form->gMpOutPortCombo1};
+    std::string out;
+    for (const platform::TControl* c : controls) out += c->Enabled() ? '1' : '0';
+    const bool updowns = form->UpDown1->Enabled() && form->UpDown2->Enabled();
+    if (updowns != form->gMpOutPortCombo1->Enabled()) out.back() = '?';
+    return out;
+  }
+  // Compares with a row where '.' means unchanged (not compared).
+  static std::string Masked(const std::string& actual, const std::string& expected) {
+    std::string out = actual;
+    for (std::size_t i = 0; i < out.size() && i < expected.size(); ++i) {
+      if (expected[i] == '.') out[i] = '.';
+    }
+    return out;
+  }
+
+  platform::sim::SimPlatform sim;
+  std::unique_ptr<TForm1> form;
+};
+
+}  // namespace testing_support
