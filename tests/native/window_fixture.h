@@ -17,8 +17,9 @@ namespace testing_support {
 using melodan::TForm1;
 using platform::TMouseButton;
 
+// Members are public so that table-driven tests can run scenarios given as lambdas.
 class WindowTest : public ::testing::Test {
- protected:
+ public:
   WindowTest() {
     sim.midi.SetDevices({"Dev A", "Dev B"}, true);
     platform::Application().Restart();
