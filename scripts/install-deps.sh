@@ -2,9 +2,9 @@
 # Installs, from Debian's packages, what building and testing need; does nothing for what is
 # already there, so it can run before every build.
 set -e
-packages="cmake ninja-build g++ clang clang-format libgtest-dev googletest libbenchmark-dev
+packages="cmake ninja-build g++ clang libclang-rt-14-dev clang-format libgtest-dev googletest libbenchmark-dev python3
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 xvfb xauth fonts-ipafont-gothic locales
-  imagemagick x11-utils"
+  imagemagick x11-utils xdotool"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs every test: native unit tests, the same under AddressSanitizer and UBSan, the Windows
 # programs under Wine, the 32-bit Windows build (compiled and linked only: it cannot run here),
-# and the formatting check.
+# the formatting and resource checks, and brief fuzzing of the readers of outside input.
 set -e
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -15,7 +15,13 @@ done
 echo "== format"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
+echo "== resources"
+python3 tools/genpictures/check_resources.py
+
 for preset in native asan win64; do
   echo "== test $preset"
   ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== fuzz (bad input)"
+sh tests/fuzz/run.sh 20

@@ -1,0 +1,16 @@
+#!/bin/sh
+# Builds the fuzz targets with clang's libFuzzer (plus ASan and UBSan) and runs each briefly
+# on its kept corpus. Usage: tests/fuzz/run.sh [seconds per target]
+set -e
+root=$(cd "$(dirname "$0")/../.." && pwd)
+out=$root/build/fuzz
+seconds=${1:-20}
+mkdir -p "$out"
+flags="-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I$root"
+clang++ $flags -o "$out/record_fuzz" "$root/tests/fuzz/record_fuzz.cpp" \
+  "$root/keyboard/window/record_format.cpp" "$root/keyboard/window/help_text.cpp" \
+  "$root/platform/posix/text_iconv.cpp"
+work=$out/record_corpus
+mkdir -p "$work"
+"$out/record_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=5 "$work" \
+  "$root/tests/fuzz/corpus/record" 2>&1 | tail -n 3
