@@ -1,0 +1,191 @@
+"""End-to-end test of Melodan.exe under Wine with real mouse and keyboard input on a virtual
+display: the window, notes at both keyboard sizes, a take recorded, checked, confirmed and saved
+through the real save dialog, the program restarted, the file read through the open dialog and
+played with the timing of the record, and a non-record file refused. Screenshots of each
+situation are kept in build/e2e/. Prints "N passed, M failed"."""
+
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from melodan_session import ROOT, Display, Melodan, wine_path  # noqa: E402
+
+OUT = ROOT / "build" / "e2e"
+RESULTS = []
+
+# Client coordinates of the controls (centres).
+MIDI = (40, 36)
+RECORD = (240, 12)
+CHECK = (280, 12)
+PLAY = (312, 12)
+CONFIRM = (352, 12)
+FILE_IN = (132, 12)
+FILE_OUT = (188, 12)
+CLOSE = (448, 8)
+TOUCH_UP = (284, 140)
+KEYS = (10, 50)  # top-left of the keyboard picture
+
+
+def check(name, ok, detail=""):
+    RESULTS.append(ok)
+    print(("ok   " if ok else "FAIL ") + name + ("" if ok else f"  ({detail})"), flush=True)
+
+
+def pixel(path: Path, x: int, y: int) -> str:
+    return subprocess.run(["convert", str(path), "-format", f"%[pixel:p{{{x},{y}}}]", "info:"],
+                          capture_output=True, text=True).stdout.strip()
+
+
+def note_ons(m: Melodan):
+    return [(t, msg) for t, msg in m.short_messages() if (msg >> 16) & 0xFF]
+
+
+def other_windows(m: Melodan):
+    ids = m.xdo("search", "--onlyvisible", "--name", ".").split()
+    return [w for w in ids if w != m.window and m.xdo("getwindowname", w) != "Default IME"]
+
+
+def dialog_answer(m: Melodan, path: Path):
+    """Types a file name into the file dialog that has just opened and confirms it."""
+    m.wait_for(lambda: other_windows(m), 15)
+    time.sleep(1.0)  # the dialog builds its folder view
+    dialog = other_windows(m)
+    if dialog:
+        m.xdo("windowactivate", "--sync", dialog[0])
+        m.xdo("windowfocus", "--sync", dialog[0])
+    m.key("ctrl+a")
+    m.type(wine_path(path))
+    time.sleep(0.2)
+    m.key("Return")
+    # Without a window manager Wine takes up to two seconds to withdraw the dialog.
+    m.wait_for(lambda: not other_windows(m), 6)
+    time.sleep(0.3)
+
+
+def hold(m: Melodan, x, y, ms):
+    m.press(KEYS[0] + x, KEYS[1] + y)
+    time.sleep(ms / 1000)
+    m.release()
+
+
+def first_session(display: Display, record_file: Path):
+    m = Melodan(display, OUT / "run1")
+    try:
+        check("window appears 720 x 120", "Geometry: 720x120" in m.xdo("getwindowgeometry", m.window))
+        time.sleep(0.5)
+        m.screenshot(OUT / "idle.png")
+        check("idle window is navy", pixel(OUT / "idle.png", 715, 46) in ("srgb(0,0,128)", "rgb(0,0,128)"),
+              pixel(OUT / "idle.png", 715, 46))
+
+        m.click(*MIDI)
+        check("MIDI取得 opens device 0", m.wait_for(lambda: any("open dev=0" in e for _, e in m.events())))
+
+        hold(m, 145, 60, 200)   # C of the second octave, lower zone
+        hold(m, 15, 10, 200)    # C# of the first octave, upper zone
+        time.sleep(0.3)
+        ons = [msg for _, msg in note_ons(m)]
+        check("presses at full size sound 60 and 49 on channel 13",
+              ons[-2:] == [0x00643C9C, 0x0064319C], [hex(x) for x in ons])
+
+        m.click(400 + 5, 16 + 8)  # the size bar, then its Home key: size 64
+        m.key("Home")
+        time.sleep(0.5)
+        geo = m.xdo("getwindowgeometry", m.window)
+        check("size bar at 64 makes the window 460 x 94", "Geometry: 460x94" in geo, geo)
+        hold(m, 85, 10, 150)  # upper column 12 at size 64 is the next octave's C
+        time.sleep(0.2)
+        check("press at size 64 sounds 60", note_ons(m)[-1][1] == 0x00643C9C)
+        m.key("End")
+        time.sleep(0.3)
+
+        m.click(*RECORD)
+        time.sleep(0.4)
+        m.screenshot(OUT / "taking.png", 720, 280)
+        hold(m, 145, 60, 600)
+        time.sleep(0.4)
+        hold(m, 285, 60, 1000)
+        m.click(*TOUCH_UP)
+        time.sleep(0.3)
+        m.screenshot(OUT / "touchup.png", 720, 280)
+        m.click(*CHECK)
+        time.sleep(2.2)
+        m.screenshot(OUT / "checking.png", 720, 280)
+        before = len(m.short_messages())
+        m.wait_for(lambda: len(m.short_messages()) >= before + 4, 10)
+        time.sleep(0.5)
+        m.click(*CONFIRM)
+        time.sleep(0.3)
+
+        m.click(*FILE_OUT)
+        dialog_answer(m, record_file)
+        check("the save dialog wrote the record", m.wait_for(record_file.exists, 5))
+        lines = record_file.read_bytes().decode("cp932").split("\r\n")[:-1] if record_file.exists() else []
+        check("saved record holds the take", len(lines) == 12 and lines[0] == "yumekazeoto"
+              and lines[5].startswith("noteon_=00060") and lines[9].startswith("noteon_=00072"),
+              lines)
+        held = [int(l[8:]) for l in lines if l.startswith("timer1_=")]
+        check("recorded lengths are within one 50 ms step of the held times",
+              len(held) == 2 and abs(held[0] - 600) <= 50 and abs(held[1] - 1000) <= 50, held)
+
+        m.click(*CLOSE)  # saved, not modified: the program ends without a question
+        check("Ｘ ends the program", m.wait_for(lambda: m.proc.poll() is not None, 10))
+    finally:
+        m.close()
+
+
+def second_session(display: Display, record_file: Path, not_record: Path):
+    m = Melodan(display, OUT / "run2")
+    try:
+        m.click(*FILE_IN)
+        dialog_answer(m, record_file)
+        m.click(*PLAY)
+        time.sleep(1.0)
+        m.screenshot(OUT / "playing.png")
+        lines = record_file.read_bytes().decode("cp932").split("\r\n")
+        wanted = [int(l[8:]) for l in lines if l.startswith("timer1_=")]
+        m.wait_for(lambda: len(note_ons(m)) >= 2 and len(m.short_messages()) >= 6, 15)
+        time.sleep(0.3)
+        msgs = m.short_messages()
+        # Note-on then the note-off that follows it: their distance is the recorded length.
+        lengths = []
+        for i, (t, msg) in enumerate(msgs):
+            if (msg >> 16) & 0xFF and i + 1 < len(msgs):
+                lengths.append(msgs[i + 1][0] - t)
+        ok = len(lengths) == 2 and all(abs(a - b) <= 5 for a, b in zip(lengths, wanted))
+        check("played lengths match the record within 5 ms", ok, f"{lengths} vs {wanted}")
+
+        m.click(*FILE_IN)
+        dialog_answer(m, not_record)
+        time.sleep(0.5)
+        m.screenshot_screen(OUT / "refused.png")
+        m.wait_for(lambda: other_windows(m), 5)
+        names = [m.xdo("getwindowname", w) for w in other_windows(m)]
+        check("a non-record file is refused with a box", bool(names), names)
+        m.key("Escape")
+        time.sleep(0.3)
+    finally:
+        m.close()
+
+
+def main():
+    OUT.mkdir(parents=True, exist_ok=True)
+    record_file = OUT / "take.txt"
+    if record_file.exists():
+        record_file.unlink()
+    not_record = OUT / "not_a_record.txt"
+    not_record.write_bytes(b"hello\r\nworld\r\n")
+    display = Display()
+    try:
+        first_session(display, record_file)
+        second_session(display, record_file, not_record)
+    finally:
+        display.close()
+    passed = sum(RESULTS)
+    print(f"{passed} passed, {len(RESULTS) - passed} failed")
+    return 0 if passed == len(RESULTS) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
