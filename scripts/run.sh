@@ -1,42 +1,38 @@
 #!/bin/sh
-# Sets up this machine (Debian packages), builds everything and runs the main job: the MIDI pipe
-# demo under Wine, on the user's display or, without one, on a virtual display, leaving a
-# screenshot. It plays on the MIDI capture device (a test stand-in that logs what it receives)
-# unless MELODAN_REAL_MIDI=1 asks for the machine's own MIDI devices.
+# Sets up this machine (Debian packages), builds everything and starts Melodan under Wine: on the
+# user's display, or, where there is none, on a virtual display, leaving a screenshot.
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
-cmake --preset win64 >/dev/null
-cmake --build --preset win64 -j "$(nproc)"
+jobs=$(nproc)
+for preset in win64 win32; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+done
 
-out=build/demo
-mkdir -p "$out"
-cp build/win64/tools/mididemo/mididemo.exe "$out/"
-rm -f "$out/winmm.dll" "$out/capture.log"
-if [ "${MELODAN_REAL_MIDI:-0}" != 1 ]; then
-  cp build/win64/wine-tests/winmm.dll "$out/"
-  export MIDICAP_LOG="Z:$(pwd)/$out/capture.log"
+# What a user installs: the program and its help document side by side.
+dist=build/melodan
+mkdir -p "$dist"
+cp build/win64/keyboard/Melodan.exe keyboard/resources/melodan_README.htm "$dist/"
+echo "Melodan is in $dist (32-bit build: build/win32/keyboard/Melodan.exe)"
+
+if [ -n "${DISPLAY:-}" ]; then
+  cd "$dist" && exec ../../scripts/wine-run ./Melodan.exe
 fi
 
-xvfb_pid=""
-if [ -z "${DISPLAY:-}" ]; then
-  display=:77
-  while [ -e "/tmp/.X11-unix/X${display#:}" ]; do display=":$(( ${display#:} + 1 ))"; done
-  Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=$display
-  sleep 1
-fi
-
-scripts/wine-run "$out/mididemo.exe" "${1:-0}" &
-demo=$!
-sleep 3
-import -window root "$out/screenshot.png" 2>/dev/null || true
-wait $demo || status=$?
-[ -n "$xvfb_pid" ] && kill "$xvfb_pid"
-if [ -f "$out/capture.log" ]; then
-  echo "== what the capture device received ($out/capture.log)"
-  cat "$out/capture.log"
-fi
-echo "screenshot: $out/screenshot.png"
-exit ${status:-0}
+display=:77
+while [ -e "/tmp/.X11-unix/X${display#:}" ]; do display=":$(( ${display#:} + 1 ))"; done
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+sleep 1
+(cd "$dist" && ../../scripts/wine-run ./Melodan.exe) &
+program=$!
+sleep 6
+import -window root -crop 720x120+152+324 "$dist/screenshot.png" 2>/dev/null ||
+  import -window root "$dist/screenshot.png"
+kill $program 2>/dev/null || true
+WINEPREFIX=${WINEPREFIX:-$HOME/.cache/melodan-wine} wineserver -k 2>/dev/null ||
+  WINEPREFIX=${WINEPREFIX:-$HOME/.cache/melodan-wine} /usr/lib/wine/wineserver -k 2>/dev/null || true
+kill $xvfb
+echo "No display here: Melodan ran on a virtual one; screenshot: $dist/screenshot.png"
