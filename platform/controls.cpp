@@ -178,20 +178,20 @@ void TWinControl::WndProc(Message& message) {
     case kWmLButtonDown:
       if (CapturesLeftButton()) Windows().SetCapture(*this);
       MouseDown(TMouseButton::mbLeft, shift, x, y);
-      return;
+      break;
     case kWmLButtonUp:
       if (CapturesLeftButton()) Windows().ReleaseCapture();
       MouseUp(TMouseButton::mbLeft, shift, x, y);
-      return;
+      break;
     case kWmMButtonDown:
       MouseDown(TMouseButton::mbMiddle, shift, x, y);
-      return;
+      break;
     case kWmMButtonUp:
       MouseUp(TMouseButton::mbMiddle, shift, x, y);
-      return;
+      break;
     case kWmRButtonDown:
       MouseDown(TMouseButton::mbRight, shift, x, y);
-      break;  // the window system still gets it (context menus)
+      break;
     case kWmRButtonUp:
       MouseUp(TMouseButton::mbRight, shift, x, y);
       break;
@@ -201,6 +201,7 @@ void TWinControl::WndProc(Message& message) {
     default:
       break;
   }
+  // The window class still gets every mouse message: system controls act on them.
   DefaultHandler(message);
 }
 

@@ -49,8 +49,8 @@ bool Win32WindowSystem::ExecuteFileDialog(FileDialogRequest& request) {
   dialog.lpstrDefExt = defaultExt.empty() ? nullptr : defaultExt.c_str();
   // A name that does not exist yet is the program's to handle, and so is an existing one.
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-  const BOOL chosen = request.kind == FileDialogKind::Open ? GetOpenFileNameW(&dialog)
-                                                           : GetSaveFileNameW(&dialog);
+  const BOOL chosen =
+      request.kind == FileDialogKind::Open ? GetOpenFileNameW(&dialog) : GetSaveFileNameW(&dialog);
   if (!chosen) return false;
   request.fileName = Narrow(file.data());
   request.filterIndex = static_cast<int>(dialog.nFilterIndex);

@@ -115,7 +115,13 @@ class Win32Peer : public WindowPeer {
   virtual void Command(WORD /*code*/) {}
   virtual bool Notify(const NMHDR& /*header*/, LRESULT& /*result*/) { return false; }
   virtual bool DrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
-  virtual HBRUSH ControlColor(HDC /*dc*/) { return nullptr; }
+  // The colours a system control paints with: the control's font colour on its own colour.
+  virtual HBRUSH ControlColor(HDC dc) {
+    SetTextColor(dc, ResolveColor(EffectiveFont(control_).color));
+    const COLORREF background = ResolveColor(control_.Color());
+    SetBkColor(dc, background);
+    return brush_.Get(background);
+  }
   virtual void Scroll(WORD /*code*/, WORD /*position*/) {}
 
   static Win32Peer* creating_;
@@ -148,6 +154,7 @@ class Win32Peer : public WindowPeer {
 
  private:
   bool Reflect(Message& m);
+  void TakeZOrderPlace(HWND parent);
   void MakeFont();
   TOOLINFOW ToolInfo() const;
   void RegisterTool();
@@ -190,10 +197,29 @@ void Win32Peer::Create() {
     originalProc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PeerWindowProc)));
   }
+  if (parent != nullptr) TakeZOrderPlace(parent);
   MakeFont();
   if (!control_.Enabled()) EnableWindow(hwnd_, FALSE);
   Created();
   RegisterTool();
+}
+
+// As in the window library: a control placed later lies above those placed before, and labels,
+// which it paints on the surface of their parent, lie below every windowed control.
+void Win32Peer::TakeZOrderPlace(HWND parent) {
+  auto isLabel = [](HWND hwnd) {
+    const Win32Peer* peer = PeerOfWindow(hwnd);
+    return peer != nullptr && peer->Control().Kind() == ControlKind::Label;
+  };
+  HWND insertAfter = HWND_TOP;
+  if (isLabel(hwnd_)) {
+    // Just below the lowest window that is not a label: above the labels placed before.
+    for (HWND sibling = GetWindow(parent, GW_CHILD); sibling != nullptr;
+         sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+      if (sibling != hwnd_ && !isLabel(sibling)) insertAfter = sibling;
+    }
+  }
+  SetWindowPos(hwnd_, insertAfter, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void Win32Peer::Destroy() {
@@ -357,6 +383,7 @@ bool Win32Peer::Reflect(Message& m) {
     }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
       if (Win32Peer* peer = child(reinterpret_cast<HWND>(m.lParam))) {
         if (HBRUSH brush = peer->ControlColor(reinterpret_cast<HDC>(m.wParam))) {
@@ -405,6 +432,7 @@ class FormPeer final : public Win32Peer {
     Destroy();
     if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
     if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
+    if (tipFont_ != nullptr) DeleteObject(tipFont_);
   }
   HWND Tooltip() const override { return tooltip_; }
 
@@ -462,7 +490,16 @@ class FormPeer final : public Win32Peer {
                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
-      if (tooltip_ != nullptr) SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, kTipMaxWidth);
+      if (tooltip_ != nullptr) {
+        SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, kTipMaxWidth);
+        // The system's font for tips, in its Japanese character set: the hints are Japanese.
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof(metrics);
+        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+        metrics.lfStatusFont.lfCharSet = SHIFTJIS_CHARSET;
+        tipFont_ = CreateFontIndirectW(&metrics.lfStatusFont);
+        SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(tipFont_), FALSE);
+      }
     }
     if (form_.Visible()) Show();
   }
@@ -522,8 +559,8 @@ class FormPeer final : public Win32Peer {
       shown_ = true;
       if (TopLevel() && form_.CenterOnFirstShow()) Center();
     }
-    ShowWindow(hwnd_, form_.WindowState() == TWindowState::wsMinimized ? SW_SHOWMINIMIZED
-                                                                        : SW_SHOW);
+    ShowWindow(hwnd_,
+               form_.WindowState() == TWindowState::wsMinimized ? SW_SHOWMINIMIZED : SW_SHOW);
   }
 
   void Center() {
@@ -568,6 +605,7 @@ class FormPeer final : public Win32Peer {
   HWND tooltip_ = nullptr;
   HICON bigIcon_ = nullptr;
   HICON smallIcon_ = nullptr;
+  HFONT tipFont_ = nullptr;
   bool shown_ = false;
   // Bringing the form in step with its window: the window needs no change.
   bool syncing_ = false;
@@ -582,8 +620,9 @@ class LabelPeer final : public Win32Peer {
     if (hwnd_ != nullptr && aspect == Aspect::Caption) {
       // The alignment changes with the caption.
       const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
-      SetWindowLongPtrW(hwnd_, GWL_STYLE, (style & ~LONG_PTR{SS_TYPEMASK | SS_CENTERIMAGE}) |
-                                              static_cast<LONG_PTR>(Alignment()));
+      SetWindowLongPtrW(
+          hwnd_, GWL_STYLE,
+          (style & ~LONG_PTR{SS_TYPEMASK | SS_CENTERIMAGE}) | static_cast<LONG_PTR>(Alignment()));
       InvalidateRect(hwnd_, nullptr, TRUE);
     }
     Win32Peer::Update(aspect);
@@ -652,6 +691,14 @@ class ComboBoxPeer final : public Win32Peer {
     return r;
   }
   void Created() override { Update(Aspect::Items); }
+  bool Own(Message& m) override {
+    // The dropped-down list asks the combo box for its colours; they are the combo box's.
+    if (m.msg == WM_CTLCOLORLISTBOX) {
+      m.result = reinterpret_cast<LRESULT>(ControlColor(reinterpret_cast<HDC>(m.wParam)));
+      return true;
+    }
+    return Win32Peer::Own(m);
+  }
 
  private:
   TCustomComboBox& combo_;
@@ -979,19 +1026,11 @@ class MemoPeer final : public Win32Peer {
     memo_.UserEdited(SplitLines(Narrow(text)));
   }
 
-  // Read-only edits ask with WM_CTLCOLORSTATIC, editable ones with WM_CTLCOLOREDIT.
-  HBRUSH ControlColor(HDC dc) override {
-    SetTextColor(dc, ResolveColor(EffectiveFont(memo_).color));
-    const COLORREF background = ResolveColor(memo_.Color());
-    SetBkColor(dc, background);
-    return brush_.Get(background);
-  }
-
  protected:
   void Prepare(Params& p) override {
     p.windowClass = L"EDIT";
-    p.style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL | ES_WANTRETURN |
-               WS_TABSTOP;
+    p.style |=
+        ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL | ES_WANTRETURN | WS_TABSTOP;
     if (memo_.ReadOnly()) p.style |= ES_READONLY;
     if (memo_.ScrollBars() == TScrollStyle::ssBoth) p.style |= WS_HSCROLL | WS_VSCROLL;
     if (memo_.ScrollBars() == TScrollStyle::ssVertical) p.style |= WS_VSCROLL;
@@ -1005,13 +1044,14 @@ class MemoPeer final : public Win32Peer {
 
  private:
   void SetAllText() {
+    const std::vector<std::string>& lines = memo_.Lines();
     std::size_t size = 0;
-    for (const std::string& line : memo_.Lines()) size += line.size() + 2;
+    for (const std::string& line : lines) size += line.size() + 2;
     std::string text;
     text.reserve(size);
-    for (const std::string& line : memo_.Lines()) {
-      if (!text.empty() || &line != &memo_.Lines().front()) text += "\r\n";
-      text += line;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i > 0) text += "\r\n";
+      text += lines[i];
     }
     const std::wstring wide = Wide(text);
     const bool outer = updating_;
