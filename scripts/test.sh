@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs every test: native unit tests, the same under AddressSanitizer and UBSan, the Windows
-# programs under Wine, the 32-bit Windows build (compiled and linked only: it cannot run here),
+# programs under Wine, Melodan.exe driven end to end by real mouse input on a virtual display,
+# the 32-bit Windows build (compiled and linked only: it cannot run here),
 # the formatting and resource checks, and brief fuzzing of the readers of outside input.
 set -e
 cd "$(dirname "$0")/.."
@@ -22,6 +23,9 @@ for preset in native asan win64; do
   echo "== test $preset"
   ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== end to end: Melodan.exe under Wine with real input"
+python3 tests/e2e/test_melodan_e2e.py
 
 echo "== fuzz (bad input)"
 sh tests/fuzz/run.sh 20

@@ -174,7 +174,9 @@ void TForm1::CreateControls() {
 
   memo1 = Place<platform::TMemo>(this, "memo1", 8, 128, 225, 145);
   memo1->SetHint("記録してある演奏データです。");
-  memo1->SetFont(MakeFont("@ＭＳ ゴシック", 12, colors::kBlack));
+  // The upright face: its "@" variant is the vertical-writing font, which turns every Japanese
+  // character of the record on its side.
+  memo1->SetFont(MakeFont("ＭＳ ゴシック", 12, colors::kBlack));
   memo1->SetScrollBars(platform::TScrollStyle::ssBoth);
   Button14 = MakeButton(this, "Button14", 240, 128, 89, 25, "←ちょっと手直し", "");
   Button14->SetShowHint(false);

@@ -67,6 +67,39 @@ TEST_F(RecordFilesTest, RefusedFilesLeaveOnlyTheMagicWord) {
   }
 }
 
+TEST_F(RecordFilesTest, OddButReadableFilesAreReadAsText) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int lines;
+    std::string lastLine;
+  };
+  const Case cases[] = {
+      {"LF only", "yumekazeoto\nnoteon_=00060\nnoteoff=00060\n", 3, "noteoff=00060"},
+      {"CR only", "yumekazeoto\rnoteon_=00060\r", 2, "noteon_=00060"},
+      {"line of 100 000 bytes", "yumekazeoto\r\n" + std::string(100000, 'x'), 2,
+       std::string(100000, 'x')},
+      {"not Shift-JIS", "yumekazeoto\r\n\xFF\xFE", 2, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(Write("odd.txt", c.bytes));
+    EXPECT_EQ(form->memo1->Count(), c.lines);
+    EXPECT_EQ(form->memo1->Line(c.lines - 1), c.lastLine);
+    EXPECT_EQ(form->LineCount, c.lines);
+  }
+}
+
+TEST_F(RecordFilesTest, HugeFileIsRefusedWithAClearBox) {
+  std::string bytes = "yumekazeoto\r\n";
+  bytes.resize(melodan::kMaxRecordFileBytes + 1, 'x');
+  Open(Write("huge.txt", bytes));
+  ASSERT_GE(sim.windows.shownBoxes.size(), 1u);
+  EXPECT_NE(sim.windows.shownBoxes[0].text.find("大きすぎる"), std::string::npos);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"yumekazeoto"}));
+  EXPECT_FALSE(form->memo1->Modified());
+}
+
 TEST_F(RecordFilesTest, ModifiedRecordAsksAndNoKeepsIt) {
   form->memo1->Add("noteon_=00060");
   sim.windows.boxAnswers = {platform::mb::kIdNo};
