@@ -90,7 +90,9 @@ class Melodan:
 
     def move(self, cx, cy):
         """Moves the pointer to client coordinates of the keyboard window."""
-        self.xdo("mousemove", "--sync", self.x + cx, self.y + cy)
+        # No --sync: it waits for a motion event, which never comes when the pointer is there.
+        self.xdo("mousemove", self.x + cx, self.y + cy)
+        time.sleep(0.03)
 
     def click(self, cx, cy, button=1):
         self.move(cx, cy)

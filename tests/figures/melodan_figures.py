@@ -14,12 +14,12 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
 from melodan_session import ROOT, Display, Melodan  # noqa: E402
-from test_melodan_e2e import FILE_IN, PLAY, RECORD, CHECK, CONFIRM, FILE_OUT, KEYS, dialog_answer  # noqa: E402
+from test_melodan_e2e import MIDI, FILE_IN, PLAY, RECORD, CHECK, CONFIRM, FILE_OUT, KEYS, dialog_answer  # noqa: E402
 
 OUT = ROOT / "build" / "figures"
 SPEED_LEFT = (396, 36)   # the speed bar's arrows
 SPEED_RIGHT = (453, 36)
-LEAD_IN = 3000           # ms of silence at the start of the record, to set the speed meanwhile
+LEAD_IN = 8000           # ms of silence at the start of the record, to set the speed meanwhile
 
 
 def make_record(path: Path, waits: int, rng: random.Random):
@@ -83,7 +83,10 @@ def play_at_speed(display, record: Path, values, speed: int, measure_cpu: bool):
             report["cpu_program_pct"] = 100 * (c1 - c0) / (t1 - t0)
             report["cpu_wineserver_pct"] = 100 * (s1 - s0) / (t1 - t0)
             report["rss_kib"] = rss_kib(pid)
-        m.wait_for(lambda: len(m.short_messages()) >= len(values) + 2, total + 30)
+        # The lead-in's note-on sends two messages, then each wait is followed by a note-off (one)
+        # or a note-on (two), alternately.
+        expected = 2 + sum(1 if i % 2 == 0 else 2 for i in range(len(values)))
+        m.wait_for(lambda: len(m.short_messages()) >= expected, total + 30)
         msgs = m.short_messages()
         # msgs: off, on (after the lead-in), then one message after each wait (noteon_ lines send
         # an off and an on at once: keep the last of each pair).
@@ -108,6 +111,7 @@ def recording_accuracy(display):
     m = Melodan(display, OUT / "recording")
     holds = [100, 250, 500, 1000, 2000, 3000]
     try:
+        m.click(*MIDI)
         m.click(*RECORD)
         time.sleep(0.3)
         for ms in holds:
@@ -115,14 +119,19 @@ def recording_accuracy(display):
             time.sleep(ms / 1000)
             m.release()
             time.sleep(0.3)
+        played = len(m.short_messages())
         m.click(*CHECK)
-        time.sleep(1.0)
         saved = OUT / "recorded.txt"
         if saved.exists():
             saved.unlink()
-        m.wait_for(lambda: False, sum(holds) / 1000 + 4)
+        # The check plays the take again: as many messages as the recording sent.
+        m.wait_for(lambda: len(m.short_messages()) >= 2 * played, sum(holds) / 1000 + 15)
+        time.sleep(0.5)
+        m.screenshot(OUT / "recording_before_confirm.png", 720, 280)
         m.click(*CONFIRM)
         m.click(*FILE_OUT)
+        time.sleep(1)
+        m.screenshot_screen(OUT / "recording_save.png")
         dialog_answer(m, saved)
         m.wait_for(saved.exists, 5)
         lines = saved.read_bytes().decode("cp932").split("\r\n")
