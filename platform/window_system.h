@@ -84,10 +84,11 @@ class WindowSystem {
   virtual int ShowMessageBox(const std::string& text, const std::string& caption,
                              unsigned flags) = 0;
 
-  // The program's clock, with a 1 ms time base.
-  virtual std::int64_t NowMs() = 0;
-  // Returns when a message is waiting or when the clock reaches `untilMs`, whichever is first.
-  virtual void WaitForMessage(std::int64_t untilMs) = 0;
+  // The program's clock in microseconds; waits and timers keep to the millisecond on it.
+  virtual std::int64_t NowUs() = 0;
+  std::int64_t NowMs() { return NowUs() / 1000; }
+  // Returns when a message is waiting or when the clock reaches `untilUs`, whichever is first.
+  virtual void WaitForMessage(std::int64_t untilUs) = 0;
 
   // The user chooses a file; false when the dialog is cancelled.
   virtual bool ExecuteFileDialog(FileDialogRequest& request) = 0;

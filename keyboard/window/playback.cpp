@@ -2,6 +2,7 @@
 // times scaled by the speed bar; play, loop play, loop stop, confirm and cancel.
 
 #include <algorithm>
+#include <limits>
 
 #include "keyboard/window/Unit1.h"
 #include "keyboard/window/record_format.h"
@@ -15,11 +16,14 @@ void TForm1::Delay(int ms) {
   // Waits on the 1 ms clock and keeps the window responsive; the processor sleeps between
   // messages. The wait ends at the first look past its deadline.
   auto& windows = platform::Windows();
-  const std::int64_t deadline = windows.NowMs() + ms;
+  const std::int64_t deadline = windows.NowUs() + std::int64_t{ms} * 1000;
   for (;;) {
     platform::Application().ProcessMessages();
-    if (windows.NowMs() > deadline || platform::Application().Terminated()) return;
-    windows.WaitForMessage(std::min(deadline + 1, platform::TTimer::NextDue()));
+    if (windows.NowUs() > deadline || platform::Application().Terminated()) return;
+    const std::int64_t timerDue = platform::TTimer::NextDue();
+    const std::int64_t timerDueUs =
+        timerDue == std::numeric_limits<std::int64_t>::max() ? timerDue : timerDue * 1000;
+    windows.WaitForMessage(std::min(deadline + 1, timerDueUs));
   }
 }
 

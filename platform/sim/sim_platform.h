@@ -28,8 +28,8 @@ class SimWindowSystem final : public WindowSystem {
   void ProcessMessages() override;
   void HandleMessage() override;
   int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
-  std::int64_t NowMs() override { return now_; }
-  void WaitForMessage(std::int64_t untilMs) override;
+  std::int64_t NowUs() override { return now_ * 1000; }
+  void WaitForMessage(std::int64_t untilUs) override;
   bool ExecuteFileDialog(FileDialogRequest& request) override;
   void SetCapture(TWinControl& control) override { capture_ = &control; }
   void ReleaseCapture() override { capture_ = nullptr; }

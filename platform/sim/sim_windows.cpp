@@ -81,8 +81,11 @@ void SimWindowSystem::HandleMessage() {
   RunOneDueThing();
 }
 
-void SimWindowSystem::WaitForMessage(std::int64_t untilMs) {
+void SimWindowSystem::WaitForMessage(std::int64_t untilUs) {
   if (!queue_.empty()) return;
+  // The virtual clock moves in whole milliseconds: a wait ends at the first one it reaches.
+  constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+  const std::int64_t untilMs = untilUs == kNever ? kNever : (untilUs + 999) / 1000;
   std::int64_t next = std::min(untilMs, TTimer::NextDue());
   if (!scheduled_.empty()) next = std::min(next, scheduled_.front().at);
   now_ = std::max(now_, next);
@@ -102,7 +105,7 @@ void SimWindowSystem::Advance(std::int64_t ms) {
   for (;;) {
     ProcessMessages();
     if (now_ >= target) return;
-    WaitForMessage(target);
+    WaitForMessage(target * 1000);
   }
 }
 

@@ -34,26 +34,42 @@ Win32WindowSystem::Win32WindowSystem() {
 
 Win32WindowSystem::~Win32WindowSystem() { timeEndPeriod(1); }
 
-std::int64_t Win32WindowSystem::NowMs() {
+std::int64_t Win32WindowSystem::NowUs() {
   LARGE_INTEGER value;
   QueryPerformanceCounter(&value);
   const std::int64_t ticks = value.QuadPart - start_;
-  return ticks / frequency_ * 1000 + ticks % frequency_ * 1000 / frequency_;
+  return ticks / frequency_ * 1000000 + ticks % frequency_ * 1000000 / frequency_;
 }
 
-void Win32WindowSystem::WaitForMessage(std::int64_t untilMs) {
+namespace {
+
+// MWMO_INPUTAVAILABLE: messages already seen but left in the queue count too.
+bool WaitForInput(DWORD timeoutMs) {
+  return MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE) !=
+         WAIT_TIMEOUT;
+}
+
+}  // namespace
+
+void Win32WindowSystem::WaitForMessage(std::int64_t untilUs) {
+  if (untilUs == std::numeric_limits<std::int64_t>::max()) {
+    WaitForInput(INFINITE);
+    return;
+  }
+  // The system's waits end on millisecond ticks and a little late: sleep until about a
+  // millisecond before the time, then give the processor away in turns for the rest, so that
+  // a wait ends within a fraction of a millisecond of its time without keeping a core busy.
   for (;;) {
-    DWORD timeout = INFINITE;
-    if (untilMs != std::numeric_limits<std::int64_t>::max()) {
-      const std::int64_t left = untilMs - NowMs();
-      if (left <= 0) return;
-      timeout = static_cast<DWORD>(std::min<std::int64_t>(left, INFINITE - 1));
+    const std::int64_t left = untilUs - NowUs();
+    if (left <= 0) return;
+    if (left >= 2000) {
+      const auto sleepMs =
+          static_cast<DWORD>(std::min<std::int64_t>((left - 1000) / 1000, 0x7FFFFFFF));
+      if (WaitForInput(sleepMs)) return;
+      continue;
     }
-    // MWMO_INPUTAVAILABLE: messages already seen but left in the queue count too.
-    const DWORD result =
-        MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    // A wait that ends early by the clock's rounding waits the rest.
-    if (result != WAIT_TIMEOUT) return;
+    if (WaitForInput(0)) return;
+    SwitchToThread();
   }
 }
 
@@ -83,7 +99,8 @@ void Win32WindowSystem::ProcessMessages() {
 }
 
 void Win32WindowSystem::HandleMessage() {
-  WaitForMessage(TTimer::NextDue());
+  const std::int64_t due = TTimer::NextDue();
+  WaitForMessage(due == std::numeric_limits<std::int64_t>::max() ? due : due * 1000);
   ProcessMessages();
 }
 

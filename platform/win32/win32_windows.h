@@ -21,8 +21,8 @@ class Win32WindowSystem final : public WindowSystem {
   void ProcessMessages() override;
   void HandleMessage() override;
   int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
-  std::int64_t NowMs() override;
-  void WaitForMessage(std::int64_t untilMs) override;
+  std::int64_t NowUs() override;
+  void WaitForMessage(std::int64_t untilUs) override;
   bool ExecuteFileDialog(FileDialogRequest& request) override;
   void SetCapture(TWinControl& control) override;
   void ReleaseCapture() override;

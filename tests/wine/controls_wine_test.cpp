@@ -1248,7 +1248,7 @@ TEST_F(ControlsOnWin32, WaitForMessageSleepsUntilItsTimeOrAMessage) {
   auto& windows = Windows();
 
   auto start = Clock::now();
-  windows.WaitForMessage(windows.NowMs() + 30);
+  windows.WaitForMessage(windows.NowUs() + 30000);
   const double idleMs = MsSince(start);
   std::printf("[ measured ] idle wait of 30 ms took %.2f ms\n", idleMs);
   EXPECT_GE(idleMs, 29.0);
@@ -1256,7 +1256,7 @@ TEST_F(ControlsOnWin32, WaitForMessageSleepsUntilItsTimeOrAMessage) {
 
   PostMessageW(FormHwnd(), WM_NULL, 0, 0);
   start = Clock::now();
-  windows.WaitForMessage(windows.NowMs() + 1000);
+  windows.WaitForMessage(windows.NowUs() + 1000000);
   EXPECT_LT(MsSince(start), 10.0);
   Application().ProcessMessages();
 
@@ -1267,7 +1267,7 @@ TEST_F(ControlsOnWin32, WaitForMessageSleepsUntilItsTimeOrAMessage) {
     PostMessageW(target, WM_NULL, 0, 0);
   });
   start = Clock::now();
-  windows.WaitForMessage(windows.NowMs() + 2000);
+  windows.WaitForMessage(windows.NowUs() + 2000000);
   const double wokenMs = MsSince(start);
   poster.join();
   Application().ProcessMessages();
@@ -1284,7 +1284,7 @@ TEST_F(ControlsOnWin32, QuitMessagesEndTheLoopOnce) {
   auto& windows = Windows();
   auto quitWaiting = [&windows] {
     const auto start = Clock::now();
-    windows.WaitForMessage(windows.NowMs() + 30);
+    windows.WaitForMessage(windows.NowUs() + 30000);
     MSG msg;
     return MsSince(start) < 25.0 && PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
   };

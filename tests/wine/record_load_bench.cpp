@@ -35,7 +35,7 @@ class AnsweringWindows final : public platform::WindowSystem {
     std::printf("box: %s\n", text.c_str());
     return platform::mb::kIdYes;
   }
-  std::int64_t NowMs() override { return real_.NowMs(); }
+  std::int64_t NowUs() override { return real_.NowUs(); }
   void WaitForMessage(std::int64_t until) override { real_.WaitForMessage(until); }
   bool ExecuteFileDialog(platform::FileDialogRequest& request) override {
     request.fileName = path;
