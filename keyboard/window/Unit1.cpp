@@ -41,9 +41,24 @@ TButton* MakeButton(TForm1* form, const char* name, int l, int t, int w, int h, 
   return button;
 }
 
+// Labels size themselves to their text: an estimate from the font height, narrow for ASCII and
+// half-width katakana, about four fifths of the height for full-width characters.
+int TextWidth(const std::string& text, int px) {
+  int width = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const bool halfWidthKana = n == 3 && lead == 0xEF && i + 1 < text.size() &&
+                               (static_cast<unsigned char>(text[i + 1]) == 0xBD ||
+                                static_cast<unsigned char>(text[i + 1]) == 0xBE);
+    width += (n == 1 || halfWidthKana) ? px / 2 : px * 4 / 5;
+    i += n;
+  }
+  return width + 2;
+}
+
 TLabel* MakeLabel(TForm1* form, const char* name, int l, int t, const char* caption, int px) {
-  auto* label = Place<TLabel>(form, name, l, t,
-                              8 * static_cast<int>(std::string(caption).size()) / 2 + 8, px + 2);
+  auto* label = Place<TLabel>(form, name, l, t, TextWidth(caption, px), px + 2);
   label->SetCaption(caption);
   label->SetFont(MakeFont(kGothic, px, colors::kWhite));
   return label;

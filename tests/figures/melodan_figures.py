@@ -90,9 +90,10 @@ def play_at_speed(display, record: Path, values, speed: int, measure_cpu: bool):
         msgs = m.short_messages()
         # msgs: off, on (after the lead-in), then one message after each wait (noteon_ lines send
         # an off and an on at once: keep the last of each pair).
+        # A note-on line sends an off and an on: the on belongs to the same moment as the off.
         times = []
         for t, msg in msgs:
-            if times and t - times[-1] < 0.5:
+            if (msg >> 16) & 0xFF and times:
                 times[-1] = t
             else:
                 times.append(t)
