@@ -42,7 +42,7 @@ TButton* MakeButton(TForm1* form, const char* name, int l, int t, int w, int h, 
 }
 
 // Labels size themselves to their text: an estimate from the font height, narrow for ASCII and
-// half-width katakana, about four fifths of the height for full-width characters.
+// half-width katakana, the height for full-width characters.
 int TextWidth(const std::string& text, int px) {
   int width = 0;
   for (std::size_t i = 0; i < text.size();) {
@@ -51,7 +51,7 @@ int TextWidth(const std::string& text, int px) {
     const bool halfWidthKana = n == 3 && lead == 0xEF && i + 1 < text.size() &&
                                (static_cast<unsigned char>(text[i + 1]) == 0xBD ||
                                 static_cast<unsigned char>(text[i + 1]) == 0xBE);
-    width += (n == 1 || halfWidthKana) ? px / 2 : px * 4 / 5;
+    width += (n == 1 || halfWidthKana) ? px / 2 + 1 : px + 1;
     i += n;
   }
   return width + 2;
