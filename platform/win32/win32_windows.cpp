@@ -1233,9 +1233,7 @@ class MemoPeer final : public Win32Peer {
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old);
     ReleaseDC(hwnd_, dc);
-    // A pixel of leading at least, as the edit control has: some faces draw the underscore
-    // on the last row of the character cell or just below it.
-    lineHeight_ = std::max<int>(1, metrics.tmHeight + std::max<int>(1, metrics.tmExternalLeading));
+    lineHeight_ = std::max<int>(1, metrics.tmHeight);
     charWidth_ = std::max<int>(1, metrics.tmAveCharWidth);
     measuredWidth_ = 0;
     ScrollTo(top_, left_);
