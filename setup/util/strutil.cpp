@@ -1,0 +1,63 @@
+#include "setup/util/strutil.h"
+
+#include <algorithm>
+
+#include "platform/text_mapping.h"
+
+namespace setup {
+
+namespace {
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+char SideOf(std::string_view side) { return side.empty() ? '\0' : side.front(); }
+
+}  // namespace
+
+std::string LeftPart(std::string_view s, int n) {
+  if (n <= 0) return {};
+  std::size_t end = std::min(static_cast<std::size_t>(n), s.size());
+  while (end < s.size() && end > 0 && IsContinuation(s[end])) --end;
+  return std::string(s.substr(0, end));
+}
+
+std::string RightPart(std::string_view s, int n) {
+  if (n <= 0) return {};
+  if (static_cast<std::size_t>(n) >= s.size()) return std::string(s);
+  std::size_t start = s.size() - static_cast<std::size_t>(n);
+  while (start < s.size() && IsContinuation(s[start])) ++start;
+  return std::string(s.substr(start));
+}
+
+std::string AddBackslash(std::string_view path, std::string_view side) {
+  switch (SideOf(side)) {
+    case 'T':
+      return (!path.empty() && path.front() == '\\') ? std::string(path) : "\\" + std::string(path);
+    case 'B':
+      return (!path.empty() && path.back() == '\\') ? std::string(path) : std::string(path) + "\\";
+    default:
+      return std::string(path);
+  }
+}
+
+std::string RemoveBackslash(std::string_view path, std::string_view side) {
+  switch (SideOf(side)) {
+    case 'T':
+      return (!path.empty() && path.front() == '\\') ? std::string(path.substr(1))
+                                                     : std::string(path);
+    case 'B':
+      return (!path.empty() && path.back() == '\\') ? std::string(path.substr(0, path.size() - 1))
+                                                    : std::string(path);
+    default:
+      return std::string(path);
+  }
+}
+
+std::string MapString(std::string_view s, std::uint32_t flags) {
+  std::string out(s);
+  if ((flags & kLcmapUppercase) != 0) out = platform::text::MapUpperCase(out);
+  if ((flags & kLcmapFullwidth) != 0) out = platform::text::MapFullWidth(out);
+  return out;
+}
+
+}  // namespace setup
