@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "setup/util/path_macro.h"
 #include "setup/util/strutil.h"
 
 namespace {
@@ -77,6 +78,32 @@ TEST(SetupStrings, MapStringUpperCaseAndFullWidth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.s);
     EXPECT_EQ(MapString(c.s, c.flags), c.mapped);
+  }
+}
+
+TEST(SetupStrings, ReplaceMacroInsertsTheFolderWithOneBackslash) {
+  struct Case {
+    const char* text;
+    const char* macro;
+    const char* folder;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"(Prg)\\Foo\\A.EXE", "(Prg)", "C:\\Program Files", "C:\\Program Files\\Foo\\A.EXE"},
+      {"(Prg)Foo", "(Prg)", "C:\\Program Files", "C:\\Program Files\\Foo"},
+      {"(Prg)", "(Prg)", "C:\\Program Files", "C:\\Program Files\\"},
+      {"(Prg)A", "(Prg)", "C:\\Program Files", "C:\\Program Files\\A"},
+      {"X(Sys)Y(Sys)", "(Sys)", "C:\\WINDOWS\\SYSTEM\\",
+       "XC:\\WINDOWS\\SYSTEM\\YC:\\WINDOWS\\SYSTEM\\"},
+      {"(prg)\\Foo", "(Prg)", "C:\\Program Files", "(prg)\\Foo"},
+      {"(Prg)\\Foo", "(Prg)", "", "\\Foo"},
+      {"(Prg)\\Foo", "", "C:\\X", "(Prg)\\Foo"},
+      // A folder holding the macro is inserted once: the search goes on behind it.
+      {"(App)\\a;(App)", "(App)", "D:\\(App)", "D:\\(App)\\a;D:\\(App)\\"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ReplaceMacro(c.text, c.macro, c.folder), c.result);
   }
 }
 
