@@ -62,6 +62,7 @@ class Melodan:
                    WINEDEBUG="-all", WINEDLLOVERRIDES="winmm=n,b", MIDICAP_LOG=wine_path(self.log),
                    MIDICAP_DEVICES=devices, LANG="ja_JP.UTF-8")
         self.env = env
+        subprocess.run([str(ROOT / "scripts" / "wine-run"), "--prepare"], env=env, check=True)
         self.proc = subprocess.Popen([WINE, str(workdir / "Melodan.exe")], cwd=workdir, env=env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.started = time.monotonic()

@@ -3,7 +3,7 @@
 # configuration the dll can be given, and prints one summary line per run and a total.
 #
 # Usage: run_selftest.sh DIR    (DIR holds midicap_selftest.exe and winmm.dll; builds nothing)
-# Honours WINE (default: wine64, wine or /usr/lib/wine/wine64), WINEPREFIX (default: a prefix of
+# Honours WINE (default: wine64, wine or /usr/lib/wine/wine64), MIDICAP_WINEPREFIX (default: a prefix of
 # its own under TMPDIR) and WINEDEBUG (default: -all).
 #
 # The dll reads, once at load:
@@ -25,7 +25,9 @@ for file in midicap_selftest.exe winmm.dll; do
 done
 
 wine=${WINE:-$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)}
-export WINEPREFIX=${WINEPREFIX:-${TMPDIR:-/tmp}/midicap-wineprefix}
+# A prefix of its own, always: without a display it is switched to the null graphics driver,
+# which must never reach a prefix that programs with windows use.
+export WINEPREFIX=${MIDICAP_WINEPREFIX:-${TMPDIR:-/tmp}/midicap-wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 # Native first, so that the winmm.dll beside the program wins over Wine's own.
 export WINEDLLOVERRIDES="winmm=n,b${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
