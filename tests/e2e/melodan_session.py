@@ -57,8 +57,9 @@ class Melodan:
         if self.log.exists():
             self.log.unlink()
         env = dict(display.env)
-        env.update(WINEPREFIX=os.environ.get("WINEPREFIX",
-                                             str(Path.home() / ".cache" / "melodan-wine")),
+        # The same prefix as scripts/wine-run chooses.
+        cache = Path(os.environ.get("XDG_CACHE_HOME", str(Path.home() / ".cache")))
+        env.update(WINEPREFIX=os.environ.get("WINEPREFIX", str(cache / "melodan-wine")),
                    WINEDEBUG="-all", WINEDLLOVERRIDES="winmm=n,b", MIDICAP_LOG=wine_path(self.log),
                    MIDICAP_DEVICES=devices, LANG="ja_JP.UTF-8")
         self.env = env
