@@ -28,4 +28,4 @@ echo "== end to end: Melodan.exe under Wine with real input"
 python3 tests/e2e/test_melodan_e2e.py
 
 echo "== fuzz (bad input)"
-sh tests/fuzz/run.sh 20
+sh tests/fuzz/run.sh 15

@@ -10,7 +10,10 @@ flags="-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recov
 clang++ $flags -o "$out/record_fuzz" "$root/tests/fuzz/record_fuzz.cpp" \
   "$root/keyboard/window/record_format.cpp" "$root/keyboard/window/help_text.cpp" \
   "$root/platform/posix/text_iconv.cpp"
-work=$out/record_corpus
-mkdir -p "$work"
-"$out/record_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=5 "$work" \
-  "$root/tests/fuzz/corpus/record" 2>&1 | tail -n 3
+clang++ $flags -o "$out/szdd_fuzz" "$root/tests/fuzz/szdd_fuzz.cpp" "$root/platform/lz/szdd.cpp"
+for target in record szdd; do
+  work=$out/${target}_corpus
+  mkdir -p "$work"
+  "$out/${target}_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=5 "$work" \
+    "$root/tests/fuzz/corpus/$target" 2>&1 | tail -n 1
+done
