@@ -30,14 +30,13 @@ std::string RightPart(std::string_view s, int n) {
 }
 
 std::string AddBackslash(std::string_view path, std::string_view side) {
-  switch (SideOf(side)) {
-    case 'T':
-      return (!path.empty() && path.front() == '\\') ? std::string(path) : "\\" + std::string(path);
-    case 'B':
-      return (!path.empty() && path.back() == '\\') ? std::string(path) : std::string(path) + "\\";
-    default:
-      return std::string(path);
-  }
+  std::string result;
+  result.reserve(path.size() + 1);
+  const char which = SideOf(side);
+  if (which == 'T' && (path.empty() || path.front() != '\\')) result += '\\';
+  result += path;
+  if (which == 'B' && (path.empty() || path.back() != '\\')) result += '\\';
+  return result;
 }
 
 std::string RemoveBackslash(std::string_view path, std::string_view side) {
