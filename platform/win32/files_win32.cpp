@@ -1,18 +1,11 @@
 #include <windows.h>
 
 #include "platform/files.h"
-#include "platform/text.h"
+#include "platform/win32/win32_text.h"
 
 namespace platform::files {
 
-namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  const std::u16string w = text::Utf8ToUtf16(utf8);
-  return std::wstring(w.begin(), w.end());
-}
-
-}  // namespace
+using win32::Wide;
 
 bool ReadAll(const std::string& path, std::string& bytes, int& error) {
   HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
