@@ -39,6 +39,11 @@ std::int64_t TTimer::NextDue() {
   return next;
 }
 
+std::int64_t TTimer::NextDueUs() {
+  const std::int64_t due = NextDue();
+  return due == std::numeric_limits<std::int64_t>::max() ? due : due * 1000;
+}
+
 void TTimer::FireDue(std::int64_t now) {
   // A handler may start, stop or destroy timers: work on a snapshot and check each again.
   const std::vector<TTimer*> snapshot = AllTimers();

@@ -20,7 +20,8 @@ class TTimer : public TComponent {
   TNotifyEvent OnTimer;
 
   // For the message loops of the back ends.
-  static std::int64_t NextDue();  // INT64_MAX when no timer runs
+  static std::int64_t NextDue();    // INT64_MAX when no timer runs
+  static std::int64_t NextDueUs();  // the same on the microsecond clock
   static void FireDue(std::int64_t now);
 
  private:

@@ -2,7 +2,6 @@
 // times scaled by the speed bar; play, loop play, loop stop, confirm and cancel.
 
 #include <algorithm>
-#include <limits>
 
 #include "keyboard/window/Unit1.h"
 #include "keyboard/window/record_format.h"
@@ -20,10 +19,7 @@ void TForm1::Delay(int ms) {
   for (;;) {
     platform::Application().ProcessMessages();
     if (windows.NowUs() > deadline || platform::Application().Terminated()) return;
-    const std::int64_t timerDue = platform::TTimer::NextDue();
-    const std::int64_t timerDueUs =
-        timerDue == std::numeric_limits<std::int64_t>::max() ? timerDue : timerDue * 1000;
-    windows.WaitForMessage(std::min(deadline + 1, timerDueUs));
+    windows.WaitForMessage(std::min(deadline + 1, platform::TTimer::NextDueUs()));
   }
 }
 

@@ -99,8 +99,7 @@ void Win32WindowSystem::ProcessMessages() {
 }
 
 void Win32WindowSystem::HandleMessage() {
-  const std::int64_t due = TTimer::NextDue();
-  WaitForMessage(due == std::numeric_limits<std::int64_t>::max() ? due : due * 1000);
+  WaitForMessage(TTimer::NextDueUs());
   ProcessMessages();
 }
 
