@@ -24,15 +24,22 @@ std::string NoteOffLine(int note) { return kNoteOff + FiveDigits(note); }
 
 std::string SettingLine(const char* key, int value) { return key + std::to_string(value); }
 
-std::string KeyOf(const std::string& line) {
-  // Keys are ASCII; a line whose first bytes are not goes through the encoding to count right.
-  bool ascii = true;
-  for (std::size_t i = 0; i < line.size() && i < 8; ++i) {
-    if (static_cast<unsigned char>(line[i]) >= 0x80) ascii = false;
+namespace {
+
+// The first n bytes of a line in Shift-JIS. Keys and numbers are ASCII: a line whose first n
+// bytes are ASCII is the same in both encodings and needs no conversion.
+std::string SjisHead(const std::string& line, std::size_t n) {
+  for (std::size_t i = 0; i < line.size() && i < n; ++i) {
+    if (static_cast<unsigned char>(line[i]) >= 0x80) {
+      return platform::text::Utf8ToSjis(line).substr(0, n);
+    }
   }
-  if (ascii) return line.substr(0, 8);
-  return platform::text::Utf8ToSjis(line).substr(0, 8);
+  return line.substr(0, n);
 }
+
+}  // namespace
+
+std::string KeyOf(const std::string& line) { return SjisHead(line, 8); }
 
 bool HasKey(const std::string& line, const char* key) { return KeyOf(line) == key; }
 
@@ -53,17 +60,13 @@ bool ToInteger(std::string_view text, int& value) {
 }
 
 ParsedLine Parse(const std::string& line) {
-  bool ascii = true;
-  for (std::size_t i = 0; i < line.size() && i < 13; ++i) {
-    if (static_cast<unsigned char>(line[i]) >= 0x80) ascii = false;
-  }
-  const std::string head =
-      ascii ? line.substr(0, 13) : platform::text::Utf8ToSjis(line).substr(0, 13);
+  const std::string head = SjisHead(line, 13);
   ParsedLine parsed;
   parsed.key = head.substr(0, 8);
   const std::string number = head.size() > 8 ? head.substr(8) : std::string();
-  parsed.numberText = ascii ? number : platform::text::SjisToUtf8(number);
   parsed.ok = ToInteger(number, parsed.value);
+  // The text is only needed for the error message.
+  if (!parsed.ok) parsed.numberText = platform::text::SjisToUtf8(number);
   return parsed;
 }
 

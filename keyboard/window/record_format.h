@@ -34,7 +34,7 @@ struct ParsedLine {
   std::string key;
   int value = 0;
   bool ok = false;
-  std::string numberText;  // bytes 9–13 as UTF-8, for the error message
+  std::string numberText;  // bytes 9–13 as UTF-8, when they are no integer (for the message)
 };
 ParsedLine Parse(const std::string& line);
 // "optional leading spaces, an optional sign, then decimal digits to the end"
