@@ -134,30 +134,26 @@ void TForm1::Button15Click() {
 
 void TForm1::Button16Click() { Running = false; }
 
+// Back from the record layout when a take is confirmed or cancelled; the take buttons go off.
 void TForm1::EnterNormalLayout() {
   SetClientHeight(SavedHeight);
   TrackBar2->SetVisible(true);
-}
-
-void TForm1::Button7Click() {
-  EnterNormalLayout();
   Button5->SetEnabled(true);
   gMpOutPortCombo1->SetBounds(gMpOutPortCombo1->Left(), gMpOutPortCombo1->Top(), 65, 20);
   UpDown1->SetVisible(true);
   UpDown2->SetVisible(true);
   for (TButton* b : {Button7, Button8, Button11}) b->SetEnabled(false);
+}
+
+void TForm1::Button7Click() {
+  EnterNormalLayout();
   TakeStart = LineCount;
   for (TButton* b : {Button9, Button10, Button15}) b->SetEnabled(true);
 }
 
 void TForm1::Button8Click() {
-  EnterNormalLayout();
   for (int i = LineCount - 1; i >= TakeStart; --i) memo1->Delete(i);
-  Button5->SetEnabled(true);
-  gMpOutPortCombo1->SetBounds(gMpOutPortCombo1->Left(), gMpOutPortCombo1->Top(), 65, 20);
-  UpDown1->SetVisible(true);
-  UpDown2->SetVisible(true);
-  for (TButton* b : {Button7, Button8, Button11}) b->SetEnabled(false);
+  EnterNormalLayout();
   LineCount = TakeStart;
   Button9->SetEnabled(true);
   Button15->SetEnabled(true);
