@@ -17,15 +17,9 @@ if [ "${MELODAN_REAL_MIDI:-0}" != 1 ]; then
   export MIDICAP_LOG="Z:$(pwd)/$out/capture.log"
 fi
 
+. scripts/virtual-display.sh
 xvfb_pid=""
-if [ -z "${DISPLAY:-}" ]; then
-  display=:77
-  while [ -e "/tmp/.X11-unix/X${display#:}" ]; do display=":$(( ${display#:} + 1 ))"; done
-  Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=$display
-  sleep 1
-fi
+[ -n "${DISPLAY:-}" ] || start_virtual_display 800x600
 
 scripts/wine-run "$out/mididemo.exe" "${1:-0}" &
 demo=$!

@@ -20,12 +20,8 @@ if [ -n "${DISPLAY:-}" ]; then
   cd "$dist" && exec ../../scripts/wine-run ./Melodan.exe
 fi
 
-display=:77
-while [ -e "/tmp/.X11-unix/X${display#:}" ]; do display=":$(( ${display#:} + 1 ))"; done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-sleep 1
+. scripts/virtual-display.sh
+start_virtual_display 1024x768
 (cd "$dist" && ../../scripts/wine-run ./Melodan.exe) &
 program=$!
 sleep 6
@@ -34,5 +30,5 @@ import -window root -crop 720x120+152+324 "$dist/screenshot.png" 2>/dev/null ||
 kill $program 2>/dev/null || true
 WINEPREFIX=${WINEPREFIX:-$HOME/.cache/melodan-wine} wineserver -k 2>/dev/null ||
   WINEPREFIX=${WINEPREFIX:-$HOME/.cache/melodan-wine} /usr/lib/wine/wineserver -k 2>/dev/null || true
-kill $xvfb
+kill "$xvfb_pid"
 echo "No display here: Melodan ran on a virtual one; screenshot: $dist/screenshot.png"
