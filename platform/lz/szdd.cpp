@@ -71,13 +71,42 @@ ExpandResult Expand(std::string_view file, std::string& out) {
   return ExpandResult::kOk;
 }
 
-std::string ExpandedName(std::string_view name, const SzddHeader& header) {
-  std::string result(name);
-  if (!result.empty() && result.back() == '_') {
-    if (header.missingChar != 0) {
-      result.back() = header.missingChar;
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The recorded character takes the case of the name's last letter, so that "viewer.ex_" becomes
+// "viewer.exe" and "VIEWER.EX_" becomes "VIEWER.EXE"; a name without letters counts as lower case.
+char InCaseOfName(char recorded, std::string_view name) {
+  if (!IsAsciiLetter(recorded)) return recorded;
+  bool lower = true;
+  for (auto it = name.rbegin(); it != name.rend(); ++it) {
+    if (IsAsciiLetter(*it)) {
+      lower = *it >= 'a';
+      break;
+    }
+  }
+  const char upper = static_cast<char>(recorded & ~0x20);
+  return lower ? static_cast<char>(upper | 0x20) : upper;
+}
+
+}  // namespace
+
+std::string ExpandedName(std::string_view path, const SzddHeader& header) {
+  std::string result(path);
+  const std::size_t nameStart = result.find_last_of("\\/") + 1;  // npos + 1 == 0
+  const std::size_t dot = result.find('.', nameStart);
+  // Only a name with an extension has a character to restore; a dot that ends the name goes.
+  if (nameStart >= result.size() || dot == std::string::npos) return result;
+  if (dot + 1 == result.size()) {
+    result.pop_back();
+  } else if (result.back() == '_') {
+    const char restored =
+        InCaseOfName(header.missingChar, std::string_view(result).substr(nameStart));
+    if (restored == 0) {
+      result.pop_back();  // nothing recorded (as Debian's mscompress writes it)
     } else {
-      result.pop_back();
+      result.back() = restored;
     }
   }
   return result;

@@ -21,7 +21,9 @@ enum class ExpandResult { kOk, kNotCompressed, kTruncated, kCorrupt };
 bool ReadHeader(std::string_view file, SzddHeader& header);
 // Expands a whole compressed file. `out` holds at most header.length bytes, also on failure.
 ExpandResult Expand(std::string_view file, std::string& out);
-// The original name of a compressed file: a final '_' becomes the recorded character.
-std::string ExpandedName(std::string_view name, const SzddHeader& header);
+// The name a compressed file gives its expanded form, by the platform's rule: in a file name
+// with an extension, a final '_' becomes the recorded character (in the case of the name's last
+// letter, or is dropped when none is recorded) and a final '.' is dropped; other names stay.
+std::string ExpandedName(std::string_view path, const SzddHeader& header);
 
 }  // namespace platform::lz

@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -33,6 +34,10 @@ bool WriteAll(const std::string& path, const std::string& bytes, int& error) {
     return false;
   }
   return true;
+}
+
+bool RemoveFile(const std::string& path) {
+  return std::remove(path.c_str()) == 0 || errno == ENOENT;
 }
 
 }  // namespace platform::files

@@ -39,13 +39,30 @@ TEST(Szdd, ExpandsLikeMsexpand) {
   EXPECT_EQ(Read("random.bin.msexpand"), Read("random.bin"));
 }
 
+// The platform's rule, as its LZ library applies it (compared with it under Wine).
 TEST(Szdd, RecordedNameReplacesTheUnderscore) {
-  SzddHeader header;
-  header.missingChar = 'T';
-  EXPECT_EQ(ExpandedName("README.TX_", header), "README.TXT");
-  EXPECT_EQ(ExpandedName("README.TXT", header), "README.TXT");
-  header.missingChar = 0;  // mscompress records none: the underscore goes
-  EXPECT_EQ(ExpandedName("text.txt_", header), "text.txt");
+  struct Case {
+    const char* name;
+    char recorded;
+    const char* expanded;
+  };
+  const Case cases[] = {{"README.TX_", 'T', "README.TXT"},
+                        {"README.TXT", 'T', "README.TXT"},
+                        {"viewer.ex_", 'E', "viewer.exe"},
+                        {"Viewer.Ex_", 'E', "Viewer.Exe"},
+                        {"VIEWER.EX_", 'e', "VIEWER.EXE"},
+                        {"123.45_", 'E', "123.45e"},
+                        {"text.txt_", '\0', "text.txt"},
+                        {"NOEXT_", 'E', "NOEXT_"},
+                        {"x.", 'E', "x"},
+                        {"a.b.c_", '1', "a.b.c1"},
+                        {"DIR.D\\f.tx_", 'E', "DIR.D\\f.txe"},
+                        {"x.表_", 'E', "x.表e"}};
+  for (const Case& c : cases) {
+    SzddHeader header;
+    header.missingChar = c.recorded;
+    EXPECT_EQ(ExpandedName(c.name, header), c.expanded) << c.name;
+  }
 }
 
 TEST(Szdd, OtherFilesAreNotCompressed) {

@@ -1,0 +1,20 @@
+// Expands one SZDD file into another with our decoder, the way msexpand does: the command that
+// the expansion figure times against msexpand. Usage: szdd_expand SOURCE TARGET
+#include <cstdio>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/lz/lz_file.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s SOURCE TARGET\n", argv[0]);
+    return 2;
+  }
+  const auto result = platform::lz::ExpandFile(argv[1], argv[2]);
+  if (result != platform::lz::FileExpansion::kOk) {
+    std::fprintf(stderr, "%s: expansion failed (%d)\n", argv[1], static_cast<int>(result));
+    return 1;
+  }
+  return 0;
+}

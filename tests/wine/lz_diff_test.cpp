@@ -1,0 +1,214 @@
+// The platform's LZ library against our SZDD decoder, on files compressed by Debian's mscompress:
+// the recorded name (GetExpandedNameA against our rule), the expanded bytes (LZCopy against our
+// decoder), and our file service on the library, which must hold every result to the length the
+// header declares and turn damaged input into an error.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+// <windows.h> must come first.
+#include <lzexpand.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/lz/lz_file.h"
+#include "platform/lz/szdd.h"
+#include "platform/text.h"
+
+namespace {
+
+using namespace platform::lz;
+using platform::text::SjisToUtf8;
+using platform::text::Utf8ToSjis;
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+bool Exists(const std::string& path) {
+  return GetFileAttributesA(Utf8ToSjis(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string Fixture(const std::string& name) {
+  return ReadFileBytes(std::string(FIXTURE_DIR) + "\\szdd\\" + name);
+}
+
+class LzDiff : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(GetACP(), 932u) << "run with LANG=ja_JP.UTF-8";
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    dir_ = std::string(temp) + "lz_diff";
+    CreateDirectoryA(dir_.c_str(), nullptr);
+    CreateDirectoryA((dir_ + "\\sub.d").c_str(), nullptr);
+  }
+  std::string Path(const std::string& name) const { return dir_ + "\\" + name; }
+
+  // What the platform's library makes of a file: raw LZOpenFileA/LZCopy, as the installer's
+  // expansion step is described.
+  std::string LibraryCopy(const std::string& source) const {
+    const std::string target = Path("library.out");
+    DeleteFileA(target.c_str());
+    OFSTRUCT a{}, b{};
+    INT in = LZOpenFileA(const_cast<char*>(source.c_str()), &a, OF_READ | OF_SHARE_DENY_WRITE);
+    INT out = LZOpenFileA(const_cast<char*>(target.c_str()), &b, OF_CREATE);
+    EXPECT_GE(in, 0);
+    EXPECT_GE(out, 0);
+    LZCopy(in, out);
+    LZClose(in);
+    LZClose(out);
+    return ReadFileBytes(target);
+  }
+
+  std::string dir_;
+};
+
+struct NameCase {
+  std::string name;
+  bool platformReadsBytes;  // the platform sees a backslash or a letter inside a character
+};
+
+const std::vector<NameCase> kNames = {
+    {"viewer.ex_", false},
+    {"VIEWER.EX_", false},
+    {"Viewer.Ex_", false},
+    {"README", false},
+    {"A_", false},
+    {"x.", false},
+    {"x._", false},
+    {"noext_", false},
+    {"a.b.c_", false},
+    {"ab.cde_", false},
+    {"f.t__", false},
+    {"123.45_", false},
+    {"sub.d\\f.tx_", false},
+    {"SUB.D\\f.TX_", false},
+    {"データ.tx_", false},
+    {"ﾃﾞｰﾀ.TX_", false},
+    {"x.ｱ_", false},
+    {"x.ａ_", false},
+    {"x.Ａ_", false},
+    {"x.ー_", false},
+    {"x.｡_", false},
+    {"x.ﾞ_", false},
+    {"x.あ_", false},
+    // "表" ends in the byte of "\"; "Д", "・", "１" in the bytes of "C", "E", "P"; "α" and "ｿ"
+    // in 0xBF, which the platform takes for a capital.
+    {"x.表_", true},
+    {"x.Д_", true},
+    {"x.・_", true},
+    {"x.１_", true},
+    {"x.α_", true},
+    {"表.ｿ_", true}};
+
+// Our rule reads characters; the platform's reads bytes of the Shift-JIS name. They agree on
+// every name whose characters have no such bytes.
+TEST_F(LzDiff, RecordedNameFollowsThePlatformsRule) {
+  const std::string data = Fixture("text.txt_");
+  for (char recorded : {'\0', 'e', 'E', '1', '_', '~'}) {
+    std::string compressed = data;
+    compressed[9] = recorded;
+    SzddHeader header;
+    ASSERT_TRUE(ReadHeader(compressed, header));
+    for (const NameCase& c : kNames) {
+      SCOPED_TRACE(c.name + " recorded " + std::to_string(recorded));
+      const std::string path = Path(c.name);
+      const std::string ansi = Utf8ToSjis(path);
+      WriteFileBytes(ansi, compressed);
+      char answer[MAX_PATH] = {};
+      ASSERT_EQ(GetExpandedNameA(const_cast<char*>(ansi.c_str()), answer), 1);
+      const std::string ours = ExpandedName(path, header);
+      if (!c.platformReadsBytes) {
+        EXPECT_EQ(ours, SjisToUtf8(answer));
+      }
+      EXPECT_EQ(ExpandedPathOf(path), ours);
+      DeleteFileA(ansi.c_str());
+    }
+  }
+}
+
+TEST_F(LzDiff, DoubleByteNamesKeepTheirCharacters) {
+  SzddHeader header;
+  header.missingChar = 'E';
+  EXPECT_EQ(ExpandedName("x.表_", header), "x.表e");
+  EXPECT_EQ(ExpandedName("表.ｿ_", header), "表.ｿe");
+  EXPECT_EQ(ExpandedName("X.Д_", header), "X.ДE");
+}
+
+TEST_F(LzDiff, NamesOfPlainAndMissingFiles) {
+  WriteFileBytes(Path("plain.tx_"), "not compressed");
+  EXPECT_EQ(ExpandedPathOf(Path("plain.tx_")), Path("plain.tx_"));
+  EXPECT_EQ(ExpandedPathOf(Path("missing.tx_")), "");
+  EXPECT_EQ(ExpandedPathOf(Path(std::string(300, 'n') + ".tx_")), "");
+}
+
+// The library goes on to the end of the data; within the declared length it gives what our
+// decoder gives, and our service on the library gives exactly the declared length.
+TEST_F(LzDiff, ExpansionMatchesOurDecoder) {
+  for (const char* name : {"empty.txt_", "one.txt_", "text.txt_", "random.bin_"}) {
+    SCOPED_TRACE(name);
+    const std::string compressed = Fixture(name);
+    const std::string source = Path(name);
+    WriteFileBytes(source, compressed);
+    std::string ours;
+    ASSERT_EQ(Expand(compressed, ours), ExpandResult::kOk);
+    const std::string library = LibraryCopy(source);
+    ASSERT_GE(library.size(), ours.size());
+    EXPECT_EQ(library.substr(0, ours.size()), ours);
+    ASSERT_EQ(ExpandFile(source, Path("EXPAND.BST")), FileExpansion::kOk);
+    EXPECT_EQ(ReadFileBytes(Path("EXPAND.BST")), ours);
+  }
+}
+
+TEST_F(LzDiff, PlainFilesAreCopiedUnchanged) {
+  const std::string original = Fixture("random.bin");
+  WriteFileBytes(Path("plain.bin"), original);
+  EXPECT_EQ(LibraryCopy(Path("plain.bin")), original);
+  ASSERT_EQ(ExpandFile(Path("plain.bin"), Path("EXPAND.BST")), FileExpansion::kOk);
+  EXPECT_EQ(ReadFileBytes(Path("EXPAND.BST")), original);
+}
+
+// The library reports nothing for a cut file; the service must, and must leave no file behind.
+TEST_F(LzDiff, DamagedFilesAreErrorsOnBothSides) {
+  const std::string compressed = Fixture("text.txt_");
+  for (std::size_t cut : {14u, 15u, 16u, 20u, 100u, 1000u, 1986u}) {
+    SCOPED_TRACE(cut);
+    const std::string part = compressed.substr(0, cut);
+    WriteFileBytes(Path("cut.tx_"), part);
+    std::string ours;
+    const ExpandResult decoded = Expand(part, ours);
+    EXPECT_TRUE(decoded == ExpandResult::kTruncated || decoded == ExpandResult::kCorrupt);
+    WriteFileBytes(Path("EXPAND.BST"), "stale");
+    EXPECT_EQ(ExpandFile(Path("cut.tx_"), Path("EXPAND.BST")), FileExpansion::kDamaged);
+    EXPECT_FALSE(Exists(Path("EXPAND.BST")));
+  }
+  // A header declaring less than the data holds: the library writes it all, the file is cut back.
+  std::string shorter = compressed;
+  shorter[10] = 10;
+  shorter[11] = shorter[12] = shorter[13] = 0;
+  WriteFileBytes(Path("short.tx_"), shorter);
+  ASSERT_EQ(ExpandFile(Path("short.tx_"), Path("EXPAND.BST")), FileExpansion::kOk);
+  EXPECT_EQ(ReadFileBytes(Path("EXPAND.BST")), Fixture("text.txt").substr(0, 10));
+}
+
+TEST_F(LzDiff, PathsTheLibraryCannotTakeAreRefused) {
+  EXPECT_EQ(ExpandFile(Path("missing.tx_"), Path("EXPAND.BST")), FileExpansion::kSourceUnreadable);
+  WriteFileBytes(Path("one.txt_"), Fixture("one.txt_"));
+  EXPECT_EQ(ExpandFile(Path("one.txt_"), Path("no such folder\\EXPAND.BST")),
+            FileExpansion::kTargetUnwritable);
+  const std::string deep = Path(std::string(200, 'd') + ".tx_");
+  EXPECT_EQ(ExpandFile(deep, Path("EXPAND.BST")), FileExpansion::kSourceUnreadable);
+  EXPECT_EQ(ExpandFile(Path("one.txt_"), Path(std::string(200, 't'))),
+            FileExpansion::kTargetUnwritable);
+}
+
+}  // namespace
