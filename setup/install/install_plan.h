@@ -25,8 +25,8 @@ inline constexpr int kMaxDeleteKeys = 20;  // [DeleteRegistry] Key n
 
 // Each table keeps the script's order; missing or empty numbers leave no gap.
 struct InstallPlan {
-  std::vector<std::string> folders;  // PlanFolders, each with a trailing backslash
-  std::vector<FileEntry> files;      // PlanFiles
+  std::vector<std::string> folders;      // PlanFolders, each with a trailing backslash
+  std::vector<FileEntry> files;          // PlanFiles
   std::vector<ShortcutEntry> shortcuts;  // PlanShortcuts: only those whose box is ticked
   std::vector<RegistryEntry> registry;   // PlanRegistry
   std::vector<RelateEntry> relates;      // PlanRelates
@@ -35,8 +35,7 @@ struct InstallPlan {
 
 std::vector<std::string> ReadPlanFolders(const ScriptReader& read);
 std::vector<FileEntry> ReadPlanFiles(const ScriptReader& read, std::string_view source_folder);
-std::vector<ShortcutEntry> ReadPlanShortcuts(const ScriptReader& read,
-                                             const ShortcutBoxes& ticked);
+std::vector<ShortcutEntry> ReadPlanShortcuts(const ScriptReader& read, const ShortcutBoxes& ticked);
 std::vector<RegistryEntry> ReadPlanRegistry(const ScriptReader& read);
 std::vector<RelateEntry> ReadPlanRelates(const ScriptReader& read);
 std::vector<std::string> ReadPlanDeleteKeys(const ScriptReader& read);

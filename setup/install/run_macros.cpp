@@ -18,9 +18,12 @@ std::string DriveOf(std::string_view folder) {
 
 std::vector<std::pair<std::string_view, std::string>> RunMacroTable(const MacroFolders& folders) {
   return {
-      {kMacroApp, folders.target},         {kMacroPrg, folders.program_files},
-      {kMacroWin, folders.windows},        {kMacroSys, folders.system},
-      {kMacroTmp, folders.temp},           {kMacroBoo, DriveOf(folders.windows)},
+      {kMacroApp, folders.target},
+      {kMacroPrg, folders.program_files},
+      {kMacroWin, folders.windows},
+      {kMacroSys, folders.system},
+      {kMacroTmp, folders.temp},
+      {kMacroBoo, DriveOf(folders.windows)},
       {kMacroSet, DriveOf(folders.target)},
   };
 }

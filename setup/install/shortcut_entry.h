@@ -19,10 +19,10 @@ struct ShortcutEntry {
 enum class ShortcutPlace { kDesktop, kPrograms, kStartUp, kSendTo };
 
 struct ShortcutLink {
-  std::string target;           // macros replaced
+  std::string target;  // macros replaced
   ShortcutPlace place = ShortcutPlace::kPrograms;
-  std::string link_name;        // below the place, may contain "\"; ".lnk" is not yet appended
-  std::string working_folder;   // macros replaced; empty when the script gives none
+  std::string link_name;       // below the place, may contain "\"; ".lnk" is not yet appended
+  std::string working_folder;  // macros replaced; empty when the script gives none
 };
 
 // What the run makes of an entry once the target folder is known. The name is cut at its first

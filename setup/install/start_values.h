@@ -16,12 +16,12 @@ struct StartValues {
   std::string setup_title;    // SetupTitle: [Title] Setup, "Kaede Installer" by default
   std::string unsetup_title;  // UnSetupTitle: [Title] UnSetup, the setup title by default
   int setup_speed = kDefaultSetupSpeed;  // SetupSpeed: milliseconds, at least 1
-  bool options_enabled = true;  // [Extend] Enabled is anything but exactly "False"
-  std::string program_id;       // ProgramID: [ProgramID] ID, may be empty
-  std::string default_folder;   // [DefaultFolder] Folder, "(Prg)\" by default; macros unresolved
+  bool options_enabled = true;           // [Extend] Enabled is anything but exactly "False"
+  std::string program_id;                // ProgramID: [ProgramID] ID, may be empty
+  std::string default_folder;  // [DefaultFolder] Folder, "(Prg)\" by default; macros unresolved
   std::array<std::string, kTopMessageLines> top_message;  // [TopMessage] Message1..Message5
-  std::string readme_file;     // [Readme] File, relative to the source folder; may be empty
-  std::string readme_title;    // [Readme] Title
+  std::string readme_file;      // [Readme] File, relative to the source folder; may be empty
+  std::string readme_title;     // [Readme] Title
   ShortcutBoxes offered_boxes;  // boxes whose place tag some [ShortCut] Name1..Name20 contains
 };
 
