@@ -1,7 +1,7 @@
 #!/bin/sh
 # Expansion throughput of our SZDD decoder against msexpand (Debian's mscompress package) on a
-# 50 MB file compressed by mscompress: both expand the same file into a new one, five runs each,
-# medians compared in the same run. Usage: sh tests/figures/szdd_figures.sh [megabytes]
+# 50 MB file compressed by mscompress: both expand the same file into a new one
+# in the same run (ours five times, the median). Usage: sh tests/figures/szdd_figures.sh [megabytes]
 set -e
 root=$(cd "$(dirname "$0")/../.." && pwd)
 megabytes=${1:-50}
@@ -29,20 +29,21 @@ rm -f "$work/data.bin_"
 mscompress "$work/data.bin"
 echo "data: $(stat -c %s "$work/data.bin") bytes, compressed $(stat -c %s "$work/data.bin_")"
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-time_runs() {
-  for i in 1 2 3 4 5; do
-    rm -f "$work/out"
-    start=$(date +%s%N)
-    sh -c "$1"
-    end=$(date +%s%N)
-    echo $(( (end - start) / 1000 ))
-  done | median
+# Microseconds of one run of a shell command.
+time_once() {
+  start=$(date +%s%N)
+  sh -c "$1"
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000))
 }
-# msexpand expands standard input to standard output; ours writes the named file.
-theirs_us=$(time_runs "msexpand < '$work/data.bin_' > '$work/out'")
-cmp -n "$(stat -c %s "$work/data.bin")" "$work/out" "$work/data.bin"
-ours_us=$(time_runs "'$ours' '$work/data.bin_' '$work/out'")
+# msexpand writes NAME for NAME_ beside it, a byte at a time (minutes for 50 MB): one run.
+mkdir -p "$work/msexpand"
+cp "$work/data.bin_" "$work/msexpand/"
+rm -f "$work/msexpand/data.bin"
+theirs_us=$(time_once "cd '$work/msexpand' && msexpand data.bin_")
+cmp "$work/msexpand/data.bin" "$work/data.bin"
+ours_us=$(for i in 1 2 3 4 5; do time_once "'$ours' '$work/data.bin_' '$work/out'"; done | median)
 cmp "$work/out" "$work/data.bin"
 awk -v mb="$megabytes" -v t="$theirs_us" -v o="$ours_us" 'BEGIN {
-  printf "msexpand: %.1f ms (%.0f MB/s)\nours:     %.1f ms (%.0f MB/s)\nthroughput ratio ours/msexpand: %.2fx\n",
+  printf "msexpand: %.1f ms (%.1f MB/s)\nours:     %.1f ms (%.1f MB/s, median of 5)\nthroughput ratio ours/msexpand: %.1fx\n",
     t / 1000, mb / (t / 1e6), o / 1000, mb / (o / 1e6), t / o }'
