@@ -109,7 +109,8 @@ FileSearch::FileSearch(const std::string& pattern) : state_(std::make_unique<Sta
   if (error_ != error::kSuccess) return;
   std::error_code ec;
   if (!stdfs::is_directory(resolved.host, ec)) {
-    error_ = error::kPathNotFound;
+    // A file in the place of the folder makes the pattern an invalid name.
+    error_ = stdfs::exists(resolved.host, ec) ? error::kInvalidName : error::kPathNotFound;
     return;
   }
   const std::u16string folded = Folded(names);

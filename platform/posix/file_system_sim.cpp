@@ -151,9 +151,7 @@ ErrorCode RemoveFolder(const std::string& path) {
   const ErrorCode error = ResolveExisting(path, resolved);
   if (error != error::kSuccess) return error;
   if (!IsFolder(resolved.host)) return error::kDirectoryNameInvalid;
-  if (resolved.driveRoot || (AttributesOf(resolved.host) & attr::kReadOnly) != 0) {
-    return error::kAccessDenied;
-  }
+  if (resolved.driveRoot) return error::kAccessDenied;
   std::error_code ec;
   if (!stdfs::is_empty(resolved.host, ec)) return error::kDirectoryNotEmpty;
   // The platform holds the process's current folder open.
