@@ -22,9 +22,7 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-std::u16string Folded(std::string_view name) {
-  return text::Utf8ToUtf16(text::MapUpperCase(name));
-}
+std::u16string Folded(std::string_view name) { return text::Utf8ToUtf16(text::MapUpperCase(name)); }
 
 bool Matches(std::u16string_view pattern, std::u16string_view name) {
   if (pattern.empty()) return name.empty();
@@ -76,9 +74,8 @@ std::vector<FoundFile> Listing(const sim::ResolvedPath& folder) {
     const std::string name = it->path().filename().string();
     entries.push_back(EntryOf(Inside(folder, name), name, it->path().string()));
   }
-  std::sort(entries.begin(), entries.end(), [](const FoundFile& a, const FoundFile& b) {
-    return Folded(a.name) < Folded(b.name);
-  });
+  std::sort(entries.begin(), entries.end(),
+            [](const FoundFile& a, const FoundFile& b) { return Folded(a.name) < Folded(b.name); });
   if (!folder.driveRoot && folder.host != "/") {
     FoundFile dot{".", AttributesOrZero(Inside(folder, ".")), 0};
     FoundFile dotDot{"..", AttributesOrZero(Inside(folder, "..")), 0};
@@ -97,8 +94,10 @@ std::size_t LastSeparator(const std::string& pattern) {
 
 FileSearch::FileSearch(const std::string& pattern) : state_(std::make_unique<State>()) {
   const std::size_t separator = LastSeparator(pattern);
-  const std::string folder = separator == std::string::npos ? "." : pattern.substr(0, separator + 1);
-  const std::string names = separator == std::string::npos ? pattern : pattern.substr(separator + 1);
+  const std::string folder =
+      separator == std::string::npos ? "." : pattern.substr(0, separator + 1);
+  const std::string names =
+      separator == std::string::npos ? pattern : pattern.substr(separator + 1);
   // The length limit counts the whole pattern.
   if (text::Utf8ToUtf16(pattern).size() >= kMaxPath) {
     error_ = error::kFilenameTooLong;

@@ -20,7 +20,8 @@ namespace {
 namespace stdfs = std::filesystem;
 using sim::ResolvedPath;
 
-constexpr std::uint32_t kSettable = attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive;
+constexpr std::uint32_t kSettable =
+    attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive;
 
 bool IsFolder(const std::string& host) {
   std::error_code ec;

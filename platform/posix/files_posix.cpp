@@ -48,8 +48,8 @@ bool HostPath(const std::string& path, std::string& host, int& code) {
 bool MayReplace(const std::string& path) {
   std::uint32_t attributes = 0;
   if (fs::ReadAttributes(path, attributes) != error::kSuccess) return true;
-  const std::uint32_t refusing = fs::attr::kReadOnly | fs::attr::kHidden | fs::attr::kSystem |
-                                 fs::attr::kDirectory;
+  const std::uint32_t refusing =
+      fs::attr::kReadOnly | fs::attr::kHidden | fs::attr::kSystem | fs::attr::kDirectory;
   return (attributes & refusing) == 0;
 }
 

@@ -14,7 +14,8 @@ void MakeArchiveOnlyIfPresent(const std::string& file) {
 }
 
 bool CountsForFolder(const fs::FoundFile& entry) {
-  const std::uint32_t hiddenOrLabel = fs::attr::kHidden | fs::attr::kSystem | fs::attr::kVolumeLabel;
+  const std::uint32_t hiddenOrLabel =
+      fs::attr::kHidden | fs::attr::kSystem | fs::attr::kVolumeLabel;
   return (entry.attributes & hiddenOrLabel) == 0;
 }
 

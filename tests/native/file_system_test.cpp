@@ -1,6 +1,8 @@
 // The simulated machine's file system: Windows paths on host files, the platform's attributes,
 // error codes and search, and whole-file access through the same drives.
 
+#include "platform/file_system.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
@@ -10,7 +12,6 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/posix/sim_drives.h"
 #include "tests/native/sim_drives_fixture.h"
@@ -62,10 +63,8 @@ TEST_F(SimFileSystem, WindowsPathsFindHostFilesRegardlessOfCase) {
   WriteHost(Host("Windows/System/Vb.dll"), "dll");
   WriteHost(root_ + "/d/SETUP.INI", "ini");
   const char* const samePaths[] = {
-      "C:\\WINDOWS\\SYSTEM\\VB.DLL",
-      "c:\\windows\\system\\vb.dll",
-      "C:/Windows/System/Vb.dll",
-      "C:\\WINDOWS\\.\\TEMP\\..\\SYSTEM\\VB.DLL",
+      "C:\\WINDOWS\\SYSTEM\\VB.DLL",     "c:\\windows\\system\\vb.dll",
+      "C:/Windows/System/Vb.dll",        "C:\\WINDOWS\\.\\TEMP\\..\\SYSTEM\\VB.DLL",
       "C:\\..\\WINDOWS\\SYSTEM\\VB.DLL",  // ".." stops at the drive
       "C:\\WINDOWS\\SYSTEM\\VB.DLL. .",   // trailing dots and blanks are dropped
   };

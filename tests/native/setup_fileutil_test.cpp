@@ -84,12 +84,16 @@ TEST_F(SetupFiles, FolderExistsLooksForAVisibleEntry) {
     bool exists;
   };
   const Case cases[] = {
-      {"C:\\WINDOWS", true},      {"C:\\WINDOWS\\", true},   // empty, with its "."
-      {"c:\\windows", true},      {"C:\\FILE.TXT", false},   // a file
-      {"C:\\FILE.TXT\\", false},  {"C:\\NONE", false},
-      {"C:\\", true},             {"", true},                // the current drive's root
-      {"D:\\", false},                                       // an empty root
-      {"E:\\", false},                                       // no such drive
+      {"C:\\WINDOWS", true},
+      {"C:\\WINDOWS\\", true},  // empty, with its "."
+      {"c:\\windows", true},
+      {"C:\\FILE.TXT", false},  // a file
+      {"C:\\FILE.TXT\\", false},
+      {"C:\\NONE", false},
+      {"C:\\", true},
+      {"", true},       // the current drive's root
+      {"D:\\", false},  // an empty root
+      {"E:\\", false},  // no such drive
       {"C:\\WINDOWS\\..\\WINDOWS", true},
   };
   for (const Case& c : cases) {
@@ -144,10 +148,11 @@ TEST(SetupFileNames, IsComponentFile) {
     bool component;
   };
   const Case cases[] = {
-      {"x.dll", true},     {"C:\\WINDOWS\\SYSTEM\\Y.OCX", true}, {"A.DLL.BAK", true},
-      {"A.EXE", false},    {"", false},                           {"DLL", false},
-      {"a.Ocx", true},     {"C:\\.DLLS\\A.EXE", true},  // anywhere, also in a folder
-      {"ａ.ｄｌｌ", false},  // full-width letters are other characters
+      {"x.dll", true},      {"C:\\WINDOWS\\SYSTEM\\Y.OCX", true},
+      {"A.DLL.BAK", true},  {"A.EXE", false},
+      {"", false},          {"DLL", false},
+      {"a.Ocx", true},      {"C:\\.DLLS\\A.EXE", true},  // anywhere, also in a folder
+      {"ａ.ｄｌｌ", false},                              // full-width letters are other characters
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
