@@ -94,6 +94,8 @@ std::string MapFullWidth(std::string_view utf8) {
       out += utf8[i - d.n];
     } else if (d.cp == 0x20) {
       Encode(0x3000, out);
+    } else if (d.cp == '\\') {
+      out += '\\';  // the Japanese locale keeps the path separator (the yen sign of CP932)
     } else if (d.cp > 0x20 && d.cp < 0x7F) {
       Encode(d.cp - 0x21 + 0xFF01, out);
     } else if (d.cp >= 0xFF61 && d.cp <= 0xFF9F) {

@@ -10,8 +10,8 @@ namespace platform::text {
 
 // Letters to upper case: ASCII, full-width Latin, Latin-1, Greek and Cyrillic.
 std::string MapUpperCase(std::string_view utf8);
-// Half-width forms to full-width: ASCII (the space to the ideographic space) and half-width
-// katakana, whose voiced and semi-voiced marks join the preceding kana.
+// Half-width forms to full-width: ASCII (the space to the ideographic space, the backslash
+// kept) and half-width katakana, whose voiced and semi-voiced marks join the preceding kana.
 std::string MapFullWidth(std::string_view utf8);
 
 }  // namespace platform::text

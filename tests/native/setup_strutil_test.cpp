@@ -70,7 +70,8 @@ TEST(SetupStrings, MapStringUpperCaseAndFullWidth) {
       {"Abc5", kLcmapFullwidth, "Ａｂｃ５"},
       {"ａｂｃ ñ", kLcmapUppercase, "ＡＢＣ Ñ"},
       {"ﾌｧｲﾙ ｶﾞ ﾊﾟ ｯﾞ", kLcmapFullwidth, "ファイル　ガ　パ　ッ゛"},
-      {"c:\\dir", kLcmapUppercase | kLcmapFullwidth, "Ｃ：＼ＤＩＲ"},
+      // The Japanese locale keeps the backslash (CP932's yen sign) as it is.
+      {"c:\\dir", kLcmapUppercase | kLcmapFullwidth, "Ｃ：\\ＤＩＲ"},
       {"漢字", kLcmapUppercase | kLcmapFullwidth, "漢字"},
       {"x\xFFy", kLcmapUppercase, "X\xFFY"},  // bytes that are not UTF-8 pass through
       {"abc", 0x1, "abc"},
