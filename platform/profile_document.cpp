@@ -58,13 +58,14 @@ bool SameName(std::string_view a, std::string_view b, bool shiftJis) {
   return true;
 }
 
-// Position of the first `c` in `s`, stepping over double-byte characters in Shift-JIS.
-std::size_t FindByte(std::string_view s, char c, bool shiftJis) {
+// Position of the last `c` in `s`, stepping over double-byte characters in Shift-JIS.
+std::size_t FindLastByte(std::string_view s, char c, bool shiftJis) {
+  std::size_t found = std::string_view::npos;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == c) return i;
+    if (s[i] == c) found = i;
     if (shiftJis && IsLeadByte(s[i])) ++i;
   }
-  return std::string_view::npos;
+  return found;
 }
 
 // The longest start of `s` of at most `limit` bytes that ends on a character boundary.
@@ -139,7 +140,7 @@ class LineReader {
     if (content.empty()) {
       line.kind = LineKind::kBlank;
     } else if (content.front() == '[') {
-      const std::size_t close = FindByte(content.substr(1), ']', shiftJis_);
+      const std::size_t close = FindLastByte(content.substr(1), ']', shiftJis_);
       line.kind = close == std::string_view::npos ? LineKind::kIgnored : LineKind::kSection;
       line.name = line.kind == LineKind::kSection ? Trim(content.substr(1, close)) : content;
     } else {
@@ -257,10 +258,11 @@ std::string Document::Value(std::string_view section, std::string_view key,
     const std::string_view value = place.keyLine.value;
     return shiftJis ? ShapeValue(value, size) : ShapeValue(Utf8ToSjis(value), size);
   }
-  // The default loses its trailing spaces only: other blanks and leading spaces stay.
+  // The default loses its trailing spaces only, and never its first character: other blanks and
+  // leading spaces stay, and a default of spaces only reads as one space.
   const std::string fallbackText = Utf8ToSjis(fallback);
   std::string_view shaped(fallbackText);
-  while (!shaped.empty() && shaped.back() == ' ') shaped.remove_suffix(1);
+  while (shaped.size() > 1 && shaped.back() == ' ') shaped.remove_suffix(1);
   return ShapeValue(shaped, size);
 }
 

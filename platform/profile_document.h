@@ -12,11 +12,13 @@
 //   the full-width ones included, match only exactly); blanks around names are ignored, in the
 //   file and in the arguments. Blanks are space, tab, CR, LF, VT, FF and Ctrl-Z.
 // - Only the first section of a name is searched; within it the first line of the key counts,
-//   also when it has no "=" (the key then reads as absent). Text behind "]" is ignored; a line
-//   starting with "[" without "]" is ignored; comment lines are ordinary lines.
+//   also when it has no "=" (the key then reads as absent). A section name ends at the last "]"
+//   of its line; a line starting with "[" without "]" is ignored; comment lines are ordinary
+//   lines, and lines in front of the first section form the section with the empty name.
 // - Values lose their surrounding blanks, then one pair of equal quotes (" or ') around them.
 // - The value, or the default, is cut to size - 1 bytes of Shift-JIS, never inside a character.
-//   The default loses trailing spaces and surrounding quotes as a value does.
+//   The default loses trailing spaces (all but its first character) and then its surrounding
+//   quotes as a value does.
 //
 // Writing keeps every other line of the file byte for byte: a value is replaced in its line, a
 // new key goes behind the last line of its section, a new section at the end of the file.

@@ -8,6 +8,7 @@
 // with the reason; the comparison then only checks that the two files hold the same sections,
 // keys and values.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,22 +62,28 @@ inline std::string Repeat(std::string_view s, int n) {
   return out;
 }
 
+inline std::string Join(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view part : parts) out.append(part);
+  return out;
+}
+
 inline const std::string kAhSjis = "\x82\xA0";
 inline const std::string kAhUtf8 = "\xE3\x81\x82";  // あ
 
 inline const std::string& LongValues() {
-  static const std::string file = "[s]\r\nl300=" + Repeat("x", 300) + "\r\nq=\"" +
-                                  Repeat("x", 300) + "\"\r\nodd=x" + Repeat(kAhSjis, 200) +
-                                  "\r\neven=" + Repeat(kAhSjis, 200) + "\r\nb253=" +
-                                  Repeat("y", 253) + kAhSjis + "z\r\nq254=\"" + Repeat("w", 254) +
-                                  "\"\r\nq253=\"" + Repeat("w", 253) + "\"\r\n";
+  static const std::string file =
+      Join({"[s]\r\nl300=", Repeat("x", 300), "\r\nq=\"", Repeat("x", 300), "\"\r\nodd=x",
+            Repeat(kAhSjis, 200), "\r\neven=", Repeat(kAhSjis, 200), "\r\nb253=", Repeat("y", 253),
+            kAhSjis, "z\r\nq254=\"", Repeat("w", 254), "\"\r\nq253=\"", Repeat("w", 253),
+            "\"\r\n"});
   return file;
 }
 
 inline std::vector<ReadCase> ReadCases() {
   const std::string_view longValues = LongValues();
   const std::string d300 = Repeat("d", 300);
-  static const std::string dAh200 = "d" + Repeat(kAhUtf8, 200);
+  static const std::string dAh200 = Join({"d", Repeat(kAhUtf8, 200)});
   static const std::string fallback300 = d300;
   return {
       {kQuotesAndBlanks, "Sec", "key1", "D", "v1"},
@@ -107,7 +114,8 @@ inline std::vector<ReadCase> ReadCases() {
       {kSectionShapes, "a", " ", "D", "blank"},
       {kSectionShapes, "c", "k2", "D", "v2"},
       {kSectionShapes, "c]x", "k2", "D", "D"},
-      {kSectionShapes, "d", "k3", "D", "v3"},
+      {kSectionShapes, "d", "k3", "D", "D"},
+      {kSectionShapes, "d]", "k3", "D", "v3"},
       {kSectionShapes, "", "k4", "D", "D"},
       {kJapaneseNames, "ＡＢ", "k", "D", "あ"},
       {kJapaneseNames, "ａｂ", "k", "D", "D"},
@@ -129,7 +137,7 @@ inline std::vector<ReadCase> ReadCases() {
       {kUtf16Marked, "s", "k", "D", "あ"},
       {longValues, "s", "l300", "D", Repeat("x", 254)},
       {longValues, "s", "q", "D", Repeat("x", 254)},
-      {longValues, "s", "odd", "D", "x" + Repeat(kAhUtf8, 126)},
+      {longValues, "s", "odd", "D", Join({"x", Repeat(kAhUtf8, 126)})},
       {longValues, "s", "even", "D", Repeat(kAhUtf8, 127)},
       {longValues, "s", "b253", "D", Repeat("y", 253)},
       {longValues, "s", "q254", "D", Repeat("w", 254),
@@ -139,9 +147,9 @@ inline std::vector<ReadCase> ReadCases() {
       {longValues, "s", "none", "'x'", "x"},
       {longValues, "s", "none", "  de f  ", "  de f"},
       {longValues, "s", "none", "D\t \t", "D\t \t"},
-      {longValues, "s", "none", "   ", ""},
+      {longValues, "s", "none", "   ", " "},
       {longValues, "s", "none", fallback300.c_str(), Repeat("d", 254)},
-      {longValues, "s", "none", dAh200.c_str(), "d" + Repeat(kAhUtf8, 126)},
+      {longValues, "s", "none", dAh200.c_str(), Join({"d", Repeat(kAhUtf8, 126)})},
       {kNoFile, "s", "k", "D", "D"},
       {kNoFile, "s", "k", fallback300.c_str(), Repeat("d", 254)},
       {""sv, "s", "k", "D", "D"},
