@@ -62,8 +62,7 @@ bool WriteValue(std::string_view section, std::string_view key, std::string_view
 }
 
 bool RemoveSection(std::string_view section, const std::string& path, int& error) {
-  return EditFile(path, error,
-                  [&](Document& document) { return document.RemoveSection(section); });
+  return EditFile(path, error, [&](Document& document) { return document.RemoveSection(section); });
 }
 
 }  // namespace platform::profile

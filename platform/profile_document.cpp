@@ -124,7 +124,8 @@ class LineReader {
     std::size_t end = pos_;
     while (end < size && data[end] != '\r' && data[end] != '\n') ++end;
     std::size_t next = end;
-    if (next < size) next += (data[next] == '\r' && next + 1 < size && data[next + 1] == '\n') ? 2 : 1;
+    if (next < size)
+      next += (data[next] == '\r' && next + 1 < size && data[next + 1] == '\n') ? 2 : 1;
     line.start = pos_;
     line.end = end;
     line.next = next;
@@ -172,8 +173,7 @@ struct Place {
 
 // Only the first section of the name is searched; lines in front of the first section header
 // form the section with the empty name.
-Place Locate(std::string_view text, bool shiftJis, std::string_view section,
-             std::string_view key) {
+Place Locate(std::string_view text, bool shiftJis, std::string_view section, std::string_view key) {
   Place place;
   bool inSection = section.empty();
   place.sectionFound = inSection;
@@ -298,21 +298,25 @@ bool Document::RemoveSection(std::string_view section) {
   const bool shiftJis = encoding_ == Encoding::kShiftJis;
   const std::string sectionText = ToFileText(section);
   const std::string_view name = Trim(sectionText);
-  std::string kept;
-  bool removing = name.empty();  // the lines in front of the first section header
-  std::size_t keptFrom = 0;
+  // The lines in front of the first section header form the section with the empty name.
+  bool found = name.empty();
+  std::size_t from = 0;
+  std::size_t to = text_.size();
   LineReader reader(text_, shiftJis);
   Line line;
   while (reader.Next(line)) {
     if (line.kind != LineKind::kSection) continue;
-    const bool match = SameName(line.name, name, shiftJis);
-    if (removing && !match) keptFrom = line.start;
-    if (!removing && match) kept.append(text_, keptFrom, line.start - keptFrom);
-    removing = match;
+    if (found) {
+      to = line.start;
+      break;
+    }
+    if (SameName(line.name, name, shiftJis)) {
+      found = true;
+      from = line.start;
+    }
   }
-  if (!removing) kept.append(text_, keptFrom, std::string::npos);
-  if (kept.size() == text_.size()) return false;
-  text_ = std::move(kept);
+  if (!found || from == to) return false;
+  text_.erase(from, to - from);
   return true;
 }
 

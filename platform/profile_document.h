@@ -46,7 +46,8 @@ class Document {
   // held exactly this value: the file then need not be written.
   bool SetValue(std::string_view section, std::string_view key, std::string_view value);
 
-  // Removes every section of that name with all its lines. False when there was none.
+  // Removes the first section of that name with all its lines, up to the next section header.
+  // False when there was none.
   bool RemoveSection(std::string_view section);
 
   // The file's bytes, in its own encoding.

@@ -1,13 +1,14 @@
 // Our reader and writer of settings files, in memory and on files, against the table of cases
 // that the Windows test also runs through the platform's own functions.
 
+#include "platform/private_profile.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "platform/private_profile.h"
 #include "platform/profile_document.h"
 #include "setup/util/ini_file.h"
 #include "tests/native/profile_cases.h"
@@ -62,8 +63,8 @@ class ProfileFiles : public testing::Test {
 
 TEST(ProfileDocument, ReadsAsThePlatformDoes) {
   for (const auto& c : profile_cases::ReadCases()) {
-    SCOPED_TRACE(testing::Message() << "[" << c.section << "] " << c.key << " in "
-                                    << Printable(c.file.substr(0, 60)));
+    SCOPED_TRACE(testing::Message()
+                 << "[" << c.section << "] " << c.key << " in " << Printable(c.file.substr(0, 60)));
     const Document document{std::string(c.file)};
     EXPECT_EQ(Printable(document.Value(c.section, c.key, c.fallback)), Printable(c.expected));
   }
@@ -118,12 +119,11 @@ TEST_F(ProfileFiles, WriteSequencesGiveTheTablesFiles) {
     const std::string path = Place(c.before, ++n);
     for (const auto& w : c.writes) {
       int error = 0;
-      const bool ok = w.key == nullptr
-                          ? platform::profile::RemoveSection(w.section, path, error)
-                          : setup::WriteIniString(w.section, w.key, w.value, path);
+      const bool ok = w.key == nullptr ? platform::profile::RemoveSection(w.section, path, error)
+                                       : setup::WriteIniString(w.section, w.key, w.value, path);
       EXPECT_TRUE(ok) << error;
     }
-    if (c.after.empty()) {
+    if (c.after.data() == nullptr) {
       EXPECT_FALSE(fs::exists(path));
     } else {
       EXPECT_EQ(Printable(Contents(path)), Printable(c.after));

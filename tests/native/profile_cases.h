@@ -33,8 +33,7 @@ inline const std::string_view kQuotesAndBlanks =
     "key6=\"\"\r\nkey7=\"\r\n;c=1\r\n#d=2\r\nnoeq\r\nempty=\r\nqs= \" a \" \r\n"
     "mixed=\"x'\r\n[sec]\r\nkey1=dup\r\nkeyX=second\r\n"sv;
 
-inline const std::string_view kDuplicateKeys =
-    "[s]\r\nk=first\r\nk=second\r\nn\r\nn=later\r\n"sv;
+inline const std::string_view kDuplicateKeys = "[s]\r\nk=first\r\nk=second\r\nn\r\nn=later\r\n"sv;
 
 // Lines in front of the first section; broken section headers.
 inline const std::string_view kSectionShapes =
@@ -44,7 +43,8 @@ inline const std::string_view kSectionShapes =
 // ＡＢ, ゾ (second byte "]"), ア (second byte "A"), Greek Α, Cyrillic А, ideographic spaces.
 inline const std::string_view kJapaneseNames =
     "[\x82\x60\x82\x61]\r\nk=\x82\xA0\r\n[\x83\x5D]\r\n\x83\x41=\x83\x5C\r\n"
-    "[\x83\x9F\x84\x40]\r\nk=greek\r\n[\x81\x40sp\x81\x40]\r\nk=\x81\x40" "fw\x81\x40\r\n"
+    "[\x83\x9F\x84\x40]\r\nk=greek\r\n[\x81\x40sp\x81\x40]\r\nk=\x81\x40"
+    "fw\x81\x40\r\n"
     "[\x95\x5C]\r\nk=hyou\r\n"sv;
 
 inline const std::string_view kLineEnds =
@@ -53,8 +53,7 @@ inline const std::string_view kLineEnds =
 
 inline const std::string_view kUtf8Marked = "\xEF\xBB\xBF[s]\r\nk=\xE3\x81\x82x\r\n"sv;
 inline const std::string_view kUtf8MarkedBroken = "\xEF\xBB\xBF[s]\r\nk=\x82\xA0x\r\n"sv;
-inline const std::string_view kUtf16Marked =
-    "\xFF\xFE[\0s\0]\0\r\0\n\0k\0=\0\x42\x30\r\0\n\0"sv;
+inline const std::string_view kUtf16Marked = "\xFF\xFE[\0s\0]\0\r\0\n\0k\0=\0\x42\x30\r\0\n\0"sv;
 
 inline std::string Repeat(std::string_view s, int n) {
   std::string out;
@@ -72,11 +71,10 @@ inline const std::string kAhSjis = "\x82\xA0";
 inline const std::string kAhUtf8 = "\xE3\x81\x82";  // あ
 
 inline const std::string& LongValues() {
-  static const std::string file =
-      Join({"[s]\r\nl300=", Repeat("x", 300), "\r\nq=\"", Repeat("x", 300), "\"\r\nodd=x",
-            Repeat(kAhSjis, 200), "\r\neven=", Repeat(kAhSjis, 200), "\r\nb253=", Repeat("y", 253),
-            kAhSjis, "z\r\nq254=\"", Repeat("w", 254), "\"\r\nq253=\"", Repeat("w", 253),
-            "\"\r\n"});
+  static const std::string file = Join(
+      {"[s]\r\nl300=", Repeat("x", 300), "\r\nq=\"", Repeat("x", 300), "\"\r\nodd=x",
+       Repeat(kAhSjis, 200), "\r\neven=", Repeat(kAhSjis, 200), "\r\nb253=", Repeat("y", 253),
+       kAhSjis, "z\r\nq254=\"", Repeat("w", 254), "\"\r\nq253=\"", Repeat("w", 253), "\"\r\n"});
   return file;
 }
 
@@ -150,6 +148,10 @@ inline std::vector<ReadCase> ReadCases() {
       {longValues, "s", "none", "   ", " "},
       {longValues, "s", "none", fallback300.c_str(), Repeat("d", 254)},
       {longValues, "s", "none", dAh200.c_str(), Join({"d", Repeat(kAhUtf8, 126)})},
+      {"[s]\r\nk=\x82\r\nk2=v\r\n"sv, "s", "k2", "D", "v"},
+      {"[s]\nk=\x82\nk2=v\n"sv, "s", "k2", "D", "v",
+       "Wine's Shift-JIS decoder takes the LF behind a lone first byte as its second byte and "
+       "so joins the next line to this one; ours keeps the line"},
       {kNoFile, "s", "k", "D", "D"},
       {kNoFile, "s", "k", fallback300.c_str(), Repeat("d", 254)},
       {""sv, "s", "k", "D", "D"},
@@ -181,54 +183,97 @@ inline const std::string_view kLoose =
 
 inline std::vector<WriteCase> WriteCases() {
   return {
-      {"NewFile", kNoFile,
+      {"NewFile",
+       kNoFile,
        {{"S", "k", "v"}, {"S", "e", ""}, {"T", "k", "あ"}, {" U ", " k ", "x"}},
        "[S]\r\nk=v\r\ne=\r\n[T]\r\nk=\x82\xA0\r\n[U ]\r\nk =x\r\n"sv},
-      {"ReplaceValue", kPlain, {{"A", "k1", "new"}},
-       "[A]\r\nk1=new\r\nk2=v2\r\n[B]\r\nk=1\r\n"sv},
-      {"ReplaceKeepsTheFilesName", kPlain, {{"a", "K1", "new"}},
+      {"ReplaceValue", kPlain, {{"A", "k1", "new"}}, "[A]\r\nk1=new\r\nk2=v2\r\n[B]\r\nk=1\r\n"sv},
+      {"ReplaceKeepsTheFilesName",
+       kPlain,
+       {{"a", "K1", "new"}},
        "[A]\r\nk1=new\r\nk2=v2\r\n[B]\r\nk=1\r\n"sv},
       {"EmptyValue", kPlain, {{"A", "k1", ""}}, "[A]\r\nk1=\r\nk2=v2\r\n[B]\r\nk=1\r\n"sv},
-      {"ValueLosesBlanksKeepsQuotes", kPlain, {{"B", "k", "  sp  "}, {"B", "q", "\"q\""}},
+      {"ValueLosesBlanksKeepsQuotes",
+       kPlain,
+       {{"B", "k", "  sp  "}, {"B", "q", "\"q\""}},
        "[A]\r\nk1=v1\r\nk2=v2\r\n[B]\r\nk=sp\r\nq=\"q\"\r\n"sv},
-      {"NewKeyGoesBehindTheSection", kPlain, {{"A", "k3", "n"}},
+      {"NewKeyGoesBehindTheSection",
+       kPlain,
+       {{"A", "k3", "n"}},
        "[A]\r\nk1=v1\r\nk2=v2\r\nk3=n\r\n[B]\r\nk=1\r\n"sv},
-      {"NewSectionAtTheEnd", kPlain, {{"C", "k", "c"}},
+      {"NewSectionAtTheEnd",
+       kPlain,
+       {{"C", "k", "c"}},
        "[A]\r\nk1=v1\r\nk2=v2\r\n[B]\r\nk=1\r\n[C]\r\nk=c\r\n"sv},
       {"RemoveSection", kPlain, {{"a", nullptr, nullptr}}, "[B]\r\nk=1\r\n"sv},
-      {"RemoveLastSection", kPlain, {{"B", nullptr, nullptr}},
-       "[A]\r\nk1=v1\r\nk2=v2\r\n"sv},
+      {"RemoveLastSection", kPlain, {{"B", nullptr, nullptr}}, "[A]\r\nk1=v1\r\nk2=v2\r\n"sv},
       {"RemoveMissingSection", kPlain, {{"C", nullptr, nullptr}}, kPlain},
-      {"RemoveThenWrite", kPlain, {{"A", nullptr, nullptr}, {"A", "k", "again"}},
+      {"RemoveThenWrite",
+       kPlain,
+       {{"A", nullptr, nullptr}, {"A", "k", "again"}},
        "[B]\r\nk=1\r\n[A]\r\nk=again\r\n"sv},
       {"SameValueLeavesTheFile", kLoose, {{"A", "k1", "v1"}}, kLoose},
       {"KeyWithoutEquals", "[A]\r\nnoeq\r\n"sv, {{"A", "noeq", "v"}}, "[A]\r\nnoeq=v\r\n"sv},
-      {"NoLineEndAtTheEnd", "[A]\r\nk=1"sv, {{"A", "k2", "2"}, {"C", "c", "3"}},
+      {"NoLineEndAtTheEnd",
+       "[A]\r\nk=1"sv,
+       {{"A", "k2", "2"}, {"C", "c", "3"}},
        "[A]\r\nk=1\r\nk2=2\r\n[C]\r\nc=3\r\n"sv},
-      {"NoLineEndNewSection", "[A]\r\nk=1"sv, {{"C", "c", "3"}},
-       "[A]\r\nk=1\r\n[C]\r\nc=3\r\n"sv},
-      {"DuplicateSections", "[A]\r\nk=1\r\n[B]\r\nb=1\r\n[A]\r\nj=2\r\n"sv, {{"A", "j", "3"}},
+      {"NoLineEndNewSection", "[A]\r\nk=1"sv, {{"C", "c", "3"}}, "[A]\r\nk=1\r\n[C]\r\nc=3\r\n"sv},
+      {"DuplicateSections",
+       "[A]\r\nk=1\r\n[B]\r\nb=1\r\n[A]\r\nj=2\r\n"sv,
+       {{"A", "j", "3"}},
        "[A]\r\nk=1\r\nj=3\r\n[B]\r\nb=1\r\n[A]\r\nj=2\r\n"sv},
       {"DuplicateKeys", "[A]\r\nk=1\r\nk=2\r\n"sv, {{"A", "k", "3"}}, "[A]\r\nk=3\r\nk=2\r\n"sv},
-      {"ShiftJisNames", kJapaneseNames, {{"ゾ", "ア", "あ"}},
+      {"ShiftJisNames",
+       kJapaneseNames,
+       {{"ゾ", "ア", "あ"}},
        "[\x82\x60\x82\x61]\r\nk=\x82\xA0\r\n[\x83\x5D]\r\n\x83\x41=\x82\xA0\r\n"
-       "[\x83\x9F\x84\x40]\r\nk=greek\r\n[\x81\x40sp\x81\x40]\r\nk=\x81\x40" "fw\x81\x40\r\n"
+       "[\x83\x9F\x84\x40]\r\nk=greek\r\n[\x81\x40sp\x81\x40]\r\nk=\x81\x40"
+       "fw\x81\x40\r\n"
        "[\x95\x5C]\r\nk=hyou\r\n"sv},
-      {"Utf8MarkedFile", kUtf8Marked, {{"s", "j", "あ"}},
+      {"Utf8MarkedFile",
+       kUtf8Marked,
+       {{"s", "j", "あ"}},
        "\xEF\xBB\xBF[s]\r\nk=\xE3\x81\x82x\r\nj=\xE3\x81\x82\r\n"sv},
-      {"LooseReplace", kLoose, {{"A", "k1", "new"}},
-       "; head\r\n\r\n[ A ]\r\nk1=new\r\nnoeq\r\n\r\n[B]\r\nk=1\r\n"sv, kRewrites},
-      {"LooseNewKey", kLoose, {{"A", "k2", "added"}},
+      {"RemoveTheFirstSectionOfTheName",
+       "[A]\r\nk=1\r\n[B]\r\nb=1\r\n[a]\r\nj=2\r\n"sv,
+       {{"A", nullptr, nullptr}},
+       "[B]\r\nb=1\r\n[a]\r\nj=2\r\n"sv},
+      {"RemoveFromNoFile", kNoFile, {{"A", nullptr, nullptr}}, kNoFile},
+      {"Utf16MarkedFile",
+       kUtf16Marked,
+       {{"s", "j", "x"}},
+       "\xFF\xFE[\0s\0]\0\r\0\n\0k\0=\0\x42\x30\r\0\n\0j\0=\0x\0\r\0\n\0"sv},
+      {"LooseReplace",
+       kLoose,
+       {{"A", "k1", "new"}},
+       "; head\r\n\r\n[ A ]\r\nk1=new\r\nnoeq\r\n\r\n[B]\r\nk=1\r\n"sv,
+       kRewrites},
+      {"LooseNewKey",
+       kLoose,
+       {{"A", "k2", "added"}},
        "; head\r\n\r\n[ A ]\r\n  k1 = v1  \r\nnoeq\r\nk2=added\r\n\r\n[B]\r\nk=1\r\n"sv,
        kRewrites},
-      {"LooseRemoveSection", kLoose, {{"A", nullptr, nullptr}}, "; head\r\n\r\n[B]\r\nk=1\r\n"sv,
+      {"LooseRemoveSection",
+       kLoose,
+       {{"A", nullptr, nullptr}},
+       "; head\r\n\r\n[B]\r\nk=1\r\n"sv,
        kRewrites},
-      {"BlankLineEndsTheFile", "[A]\r\nk=1\r\n\r\n"sv, {{"A", "j", "2"}},
-       "[A]\r\nk=1\r\nj=2\r\n\r\n"sv, kRewrites},
-      {"CarriageReturnsOnly", "[A]\rk=1\r[B]\rj=2\r"sv, {{"A", "k2", "n"}, {"B", "j", "5"}},
-       "[A]\rk=1\rk2=n\r\n[B]\rj=5\r"sv, kRewrites},
-      {"LineFeedsOnly", "[A]\nk=1\n[B]\nj=2"sv, {{"B", "j", "5"}, {"C", "c", "3"}},
-       "[A]\nk=1\n[B]\nj=5\r\n[C]\r\nc=3\r\n"sv, kRewrites},
+      {"BlankLineEndsTheFile",
+       "[A]\r\nk=1\r\n\r\n"sv,
+       {{"A", "j", "2"}},
+       "[A]\r\nk=1\r\nj=2\r\n\r\n"sv,
+       kRewrites},
+      {"CarriageReturnsOnly",
+       "[A]\rk=1\r[B]\rj=2\r"sv,
+       {{"A", "k2", "n"}, {"B", "j", "5"}},
+       "[A]\rk=1\rk2=n\r\n[B]\rj=5\r"sv,
+       kRewrites},
+      {"LineFeedsOnly",
+       "[A]\nk=1\n[B]\nj=2"sv,
+       {{"B", "j", "5"}, {"C", "c", "3"}},
+       "[A]\nk=1\n[B]\nj=5\r\n[C]\r\nc=3\r\n"sv,
+       kRewrites},
   };
 }
 

@@ -2,11 +2,11 @@
 // WritePrivateProfileStringA, on the same table of files: every result must be the same, except
 // the cases marked as differences of the platform under Wine.
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/files.h"
@@ -66,13 +66,26 @@ std::string Canonical(std::string_view file) {
   return out;
 }
 
+// "R12.INI" and the like; written without `"R" + ...`, which GCC 12 warns about at -O3.
+std::string FileName(char kind, int n, std::string_view tail) {
+  std::string name(1, kind);
+  name.append(std::to_string(n)).append(tail);
+  return name;
+}
+
 class ProfileAgainstPlatform : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
-    dir_ = std::string(temp) + "profile_diff_" + std::to_string(GetCurrentProcessId()) + "\\";
+    dir_.assign(temp).append("profile_diff_").append(std::to_string(GetCurrentProcessId()));
+    dir_.append("\\");
     CreateDirectoryA(dir_.c_str(), nullptr);
+  }
+
+  static void TearDownTestSuite() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
   }
 
   // A file with these bytes (none for a null view).
@@ -130,7 +143,7 @@ TEST_F(ProfileAgainstPlatform, ReadsGiveThePlatformsValues) {
   ASSERT_EQ(GetACP(), 932u);
   int n = 0;
   for (const auto& c : profile_cases::ReadCases()) {
-    const std::string path = Place(c.file, "R" + std::to_string(++n) + ".INI");
+    const std::string path = Place(c.file, FileName('R', ++n, ".INI"));
     SCOPED_TRACE(testing::Message() << "case " << n << ": [" << c.section << "] " << c.key);
     const std::string ours = setup::ReadIniString(c.section, c.key, c.fallback, path);
     const std::string platform = PlatformRead(c.section, c.key, c.fallback, path);
@@ -149,12 +162,13 @@ TEST_F(ProfileAgainstPlatform, WritesGiveThePlatformsFiles) {
   for (const auto& c : profile_cases::WriteCases()) {
     SCOPED_TRACE(c.name);
     ++n;
-    const std::string platformPath = Place(c.before, "W" + std::to_string(n) + "P.INI");
-    const std::string ourPath = Place(c.before, "W" + std::to_string(n) + "O.INI");
+    const std::string platformPath = Place(c.before, FileName('W', n, "P.INI"));
+    const std::string ourPath = Place(c.before, FileName('W', n, "O.INI"));
     for (const auto& w : c.writes) {
       PlatformWrite(w, platformPath);
       OurWrite(w, ourPath);
     }
+    EXPECT_EQ(std::filesystem::exists(ourPath), std::filesystem::exists(platformPath));
     const std::string ours = Contents(ourPath);
     const std::string platform = Contents(platformPath);
     EXPECT_EQ(Printable(ours), Printable(c.after));
