@@ -11,7 +11,9 @@ clang++ $flags -o "$out/record_fuzz" "$root/tests/fuzz/record_fuzz.cpp" \
   "$root/keyboard/window/record_format.cpp" "$root/keyboard/window/help_text.cpp" \
   "$root/platform/posix/text_iconv.cpp"
 clang++ $flags -o "$out/szdd_fuzz" "$root/tests/fuzz/szdd_fuzz.cpp" "$root/platform/lz/szdd.cpp"
-for target in record szdd; do
+clang++ $flags -o "$out/profile_fuzz" "$root/tests/fuzz/profile_fuzz.cpp" \
+  "$root/platform/profile_document.cpp" "$root/platform/posix/text_iconv.cpp"
+for target in record szdd profile; do
   work=$out/${target}_corpus
   mkdir -p "$work"
   "$out/${target}_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=5 "$work" \
