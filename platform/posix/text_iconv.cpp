@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -61,9 +62,13 @@ std::string Convert(const char* to, const char* from, std::string_view input,
   return out;
 }
 
+// A broken sequence gives up its first byte and the continuation bytes that follow it, never a
+// byte that starts a character of its own (a line end behind a broken character stays).
 std::size_t SkipUtf8(const char* p, std::size_t left) {
-  const std::size_t n = Utf8Length(static_cast<unsigned char>(*p));
-  return n <= left ? n : 1;
+  const std::size_t n = std::min(Utf8Length(static_cast<unsigned char>(*p)), left);
+  std::size_t skip = 1;
+  while (skip < n && (static_cast<unsigned char>(p[skip]) & 0xC0) == 0x80) ++skip;
+  return skip;
 }
 
 std::size_t SkipOne(const char*, std::size_t) { return 1; }

@@ -1,6 +1,24 @@
 #include "setup/install/script_reader.h"
 
+#include <memory>
+
+#include "platform/profile_document.h"
+#include "setup/util/ini_file.h"
+
 namespace setup {
+
+ScriptReader ScriptFileReader(std::string file) {
+  return BindIniReader([](std::string_view section, std::string_view key, std::string_view def,
+                          std::string_view name) { return ReadIniString(section, key, def, name); },
+                       std::move(file));
+}
+
+ScriptReader ScriptBytesReader(std::string bytes) {
+  auto document = std::make_shared<const platform::profile::Document>(std::move(bytes));
+  return [document](std::string_view section, std::string_view key) {
+    return document->Value(section, key, "");
+  };
+}
 
 std::string ReadOr(const ScriptReader& read, std::string_view section, std::string_view key,
                    std::string_view fallback) {

@@ -24,6 +24,12 @@ ScriptReader BindIniReader(ReadIni read, std::string file) {
   };
 }
 
+// The script file itself, read through ReadIniString call by call.
+ScriptReader ScriptFileReader(std::string file);
+
+// A script held in memory as the file's bytes, read by the same rules as a file.
+ScriptReader ScriptBytesReader(std::string bytes);
+
 // The value of a key, or `fallback` when the script leaves it missing or empty.
 std::string ReadOr(const ScriptReader& read, std::string_view section, std::string_view key,
                    std::string_view fallback);

@@ -12,8 +12,11 @@ clang++ $flags -o "$out/record_fuzz" "$root/tests/fuzz/record_fuzz.cpp" \
   "$root/platform/posix/text_iconv.cpp"
 clang++ $flags -o "$out/szdd_fuzz" "$root/tests/fuzz/szdd_fuzz.cpp" "$root/platform/lz/szdd.cpp"
 clang++ $flags -o "$out/script_fuzz" "$root/tests/fuzz/script_fuzz.cpp" "$root"/setup/install/*.cpp \
-  "$root/setup/util/path_macro.cpp" "$root/setup/util/strutil.cpp" "$root/platform/text_mapping.cpp"
-for target in record szdd script; do
+  "$root"/setup/util/*.cpp "$root/platform/text_mapping.cpp" "$root/platform/profile_document.cpp" \
+  "$root/platform/private_profile.cpp" "$root"/platform/posix/*.cpp
+clang++ $flags -o "$out/profile_fuzz" "$root/tests/fuzz/profile_fuzz.cpp" \
+  "$root/platform/profile_document.cpp" "$root/platform/posix/text_iconv.cpp"
+for target in record szdd script profile; do
   work=$out/${target}_corpus
   mkdir -p "$work"
   "$out/${target}_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=5 "$work" \

@@ -1,7 +1,7 @@
-// Fuzz target: any bytes read as a setup script held in memory ("[Section]" and "key=value"
-// lines), and every part of it taken apart as start-up and the install run do. The section
-// [Fuzz] supplies the folders behind the macros, so that folders holding macros, commas and
-// odd bytes are expanded too. Nothing may crash, hang or leak, and the tables keep their limits.
+// Fuzz target: any bytes read as a setup script file by the settings-file reader, and every part
+// of it taken apart as start-up and the install run do. The section [Fuzz] supplies the folders
+// behind the macros, so that folders holding macros, commas and odd bytes are expanded too. Nothing
+// may crash, hang or leak, and the tables keep their limits.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +18,6 @@
 #include "setup/install/shortcut_boxes.h"
 #include "setup/install/shortcut_entry.h"
 #include "setup/install/start_values.h"
-#include "tests/native/script_values.h"
 
 namespace {
 
@@ -79,8 +78,8 @@ void CheckPlan(const InstallPlan& plan, const MacroFolders& folders) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const script_test::ScriptValues script(text);
-  const ScriptReader read = script.Reader();
+  // The bytes are the script file as it lies on the disk: Shift-JIS or anything else.
+  const ScriptReader read = ScriptBytesReader(std::string(text));
   const MacroFolders folders = FoldersFrom(read);
 
   CheckStart(read, folders);

@@ -49,4 +49,10 @@ TEST(Text, InvalidInputIsReplacedNotDropped) {
   EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");  // lone half
 }
 
+TEST(Text, BrokenUtf8NeverSwallowsTheCharactersBehindIt) {
+  EXPECT_EQ(Utf8ToSjis("a\xEB\r\nb"), "a?\r\nb");  // a three-byte start without its rest
+  EXPECT_EQ(Utf8ToUtf16("\xE3\x81x"), std::u16string(u"\uFFFDx"));
+  EXPECT_EQ(Utf8ToSjis("\xF0\x9F"), "?");  // cut at the end of the text
+}
+
 }  // namespace

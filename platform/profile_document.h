@@ -1,0 +1,65 @@
+#pragma once
+// A settings file of the private-profile kind ("[section]" lines and "key=value" lines) held in
+// memory, read and edited the way the platform's own private-profile functions do it, but on the
+// file's bytes: a Shift-JIS file reads the same on a system of any code page.
+//
+// Files are Shift-JIS (code page 932) unless they begin with a UTF-8 or UTF-16 byte-order mark;
+// such files are read in their own encoding and written back in it. Names and values passed in
+// and returned are UTF-8.
+//
+// Reading, as the platform does it:
+// - Section and key names match without regard to the case of the letters A to Z (other letters,
+//   the full-width ones included, match only exactly); blanks around names are ignored, in the
+//   file and in the arguments. Blanks are space, tab, CR, LF, VT, FF and Ctrl-Z.
+// - Only the first section of a name is searched; within it the first line of the key counts,
+//   also when it has no "=" (the key then reads as absent). A section name ends at the last "]"
+//   of its line; a line starting with "[" without "]" is ignored; comment lines are ordinary
+//   lines, and lines in front of the first section form the section with the empty name.
+// - Values lose their surrounding blanks, then one pair of equal quotes (" or ') around them.
+// - The value, or the default, is cut to size - 1 bytes of Shift-JIS, never inside a character.
+//   The default loses trailing spaces (all but its first character) and then its surrounding
+//   quotes as a value does.
+//
+// Writing keeps every other line of the file byte for byte: a value is replaced in its line, a
+// new key goes behind the last line of its section, a new section at the end of the file.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform::profile {
+
+// The value buffer that the setup program hands the platform: 255 bytes, so 254 characters.
+inline constexpr std::size_t kValueBufferSize = 255;
+
+class Document {
+ public:
+  Document() = default;
+  // `bytes`: the whole file as it lies on disk.
+  explicit Document(std::string bytes);
+
+  // The value of `key` in `section`, or `fallback` when the key is absent.
+  std::string Value(std::string_view section, std::string_view key, std::string_view fallback,
+                    std::size_t size = kValueBufferSize) const;
+
+  // Sets the value, making the key and the section when missing. False when the key already
+  // held exactly this value: the file then need not be written.
+  bool SetValue(std::string_view section, std::string_view key, std::string_view value);
+
+  // Removes the first section of that name with all its lines, up to the next section header.
+  // False when there was none.
+  bool RemoveSection(std::string_view section);
+
+  // The file's bytes, in its own encoding.
+  std::string Bytes() const;
+
+ private:
+  enum class Encoding { kShiftJis, kUtf8, kUtf16Le, kUtf16Be };
+
+  std::string ToFileText(std::string_view utf8) const;
+
+  Encoding encoding_ = Encoding::kShiftJis;
+  std::string text_;  // Shift-JIS; UTF-8 for a file with a byte-order mark
+};
+
+}  // namespace platform::profile

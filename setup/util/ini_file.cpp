@@ -1,0 +1,36 @@
+#include "setup/util/ini_file.h"
+
+#include <exception>
+
+#include "platform/private_profile.h"
+
+namespace setup {
+
+namespace {
+
+// The value buffer of 256 bytes, of which the platform is told 255: 254 bytes of text and the
+// terminating zero.
+constexpr std::size_t kValueBufferSize = 255;
+
+}  // namespace
+
+std::string ReadIniString(std::string_view section, std::string_view key, std::string_view def,
+                          std::string_view file) {
+  try {
+    return platform::profile::ReadValue(section, key, def, std::string(file), kValueBufferSize);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+bool WriteIniString(std::string_view section, std::string_view key, std::string_view value,
+                    std::string_view file) {
+  try {
+    int error = 0;
+    return platform::profile::WriteValue(section, key, value, std::string(file), error);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace setup
