@@ -65,7 +65,17 @@ bool ReadAll(const std::string& path, std::string& bytes, int& error) {
     error = PlatformCode(errno != 0 ? errno : ENOENT, host);
     return false;
   }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // One read of the whole file: the size first, then the bytes.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0) {
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } else {
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+  }
   if (in.bad()) {
     error = static_cast<int>(error::kAccessDenied);
     return false;
