@@ -37,8 +37,9 @@ class ProfileFiles : public testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("profile_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           (std::string("profile_test_") +
+            std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -46,7 +47,9 @@ class ProfileFiles : public testing::Test {
 
   // A file with these bytes (none for a null view), and its path.
   std::string Place(std::string_view bytes, int n) {
-    const fs::path path = dir_ / ("F" + std::to_string(n) + ".INI");
+    std::string name = std::to_string(n);
+    name.insert(0, 1, 'F');
+    const fs::path path = dir_ / (name + ".INI");
     if (bytes.data() != nullptr) {
       std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     }
