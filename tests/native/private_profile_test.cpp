@@ -18,20 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::profile::Document;
 
-std::string Printable(std::string_view bytes) {
-  std::string out;
-  for (char c : bytes) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u < 0x7F) {
-      out += c;
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", u);
-      out += hex;
-    }
-  }
-  return out;
-}
+using profile_cases::Printable;
 
 class ProfileFiles : public testing::Test {
  protected:

@@ -8,6 +8,7 @@
 // with the reason; the comparison then only checks that the two files hold the same sections,
 // keys and values.
 
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -16,6 +17,22 @@
 namespace profile_cases {
 
 using namespace std::string_view_literals;
+
+// Bytes for a failure message: printable ASCII as it is, every other byte as \xNN.
+inline std::string Printable(std::string_view bytes) {
+  std::string out;
+  for (char c : bytes) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7F) {
+      out += c;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", u);
+      out += hex;
+    }
+  }
+  return out;
+}
 
 struct ReadCase {
   std::string_view file;  // its bytes; a null data() means no file at all

@@ -20,20 +20,7 @@ namespace {
 using platform::text::SjisToUtf8;
 using platform::text::Utf8ToSjis;
 
-std::string Printable(std::string_view bytes) {
-  std::string out;
-  for (char c : bytes) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u < 0x7F) {
-      out += c;
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", u);
-      out += hex;
-    }
-  }
-  return out;
-}
+using profile_cases::Printable;
 
 std::string_view Trim(std::string_view s) {
   const char* blanks = " \t\r\n\v\f\x1A";
