@@ -14,13 +14,7 @@ namespace colors = melodan::colors;
 class PlaybackTest : public WindowTest {
  protected:
   // A take of one note: 850 ms pause, note 60 held 400 ms.
-  void RecordOneNote() {
-    Click(form->Button5);
-    sim.windows.Advance(820);
-    Press(145, 60);
-    sim.windows.Advance(390);
-    Release(145, 60);
-  }
+  void RecordOneNote() { WindowTest::RecordOneNote(820, 390); }
   void SetRecord(std::vector<std::string> lines) {
     form->memo1->SetLines(std::move(lines));
     form->LineCount = form->memo1->Count();

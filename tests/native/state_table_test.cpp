@@ -12,13 +12,7 @@ namespace colors = melodan::colors;
 
 class StateTableTest : public WindowTest {
  public:
-  void RecordOneNote() {
-    Click(form->Button5);
-    sim.windows.Advance(100);
-    Press(145, 60);
-    sim.windows.Advance(100);
-    Release(145, 60);
-  }
+  void RecordOneNote() { WindowTest::RecordOneNote(100, 100); }
   void LoadConfirmedRecord() {
     form->memo1->SetLines({"yumekazeoto", "noteon_=60", "timer1_=100", "noteoff=60"});
     form->LineCount = form->TakeStart = 4;

@@ -46,6 +46,14 @@ class WindowTest : public ::testing::Test {
     sim.windows.MouseUp(form->Image1, b, x, y);
     sim.windows.ProcessMessages();
   }
+  // Starts a take and plays note 60 once: a pause of `pauseMs`, the key held `holdMs`.
+  void RecordOneNote(int pauseMs, int holdMs) {
+    Click(form->Button5);
+    sim.windows.Advance(pauseMs);
+    Press(145, 60);
+    sim.windows.Advance(holdMs);
+    Release(145, 60);
+  }
   std::vector<std::string> Lines() const { return form->memo1->Lines(); }
   std::vector<std::string> LinesFrom(int index) const {
     const auto& all = form->memo1->Lines();
