@@ -400,6 +400,15 @@ MMRESULT CopyErrorText(MMRESULT error, Char* out, UINT capacity) {
   return MMSYSERR_BADERRNUM;
 }
 
+// The capabilities of a device number as the library reports them, or its error.
+MMRESULT LookUpCaps(UINT_PTR uDeviceID, MIDIOUTCAPSW& caps) {
+  Locked locked;
+  int device = 0;
+  if (!DeviceForCaps(uDeviceID, &device)) return MMSYSERR_BADDEVICEID;
+  caps = CapsOf(device);
+  return MMSYSERR_NOERROR;
+}
+
 }  // namespace
 
 extern "C" {
@@ -431,20 +440,16 @@ UINT WINAPI midiOutGetNumDevs() {
 
 MMRESULT WINAPI midiOutGetDevCapsW(UINT_PTR uDeviceID, LPMIDIOUTCAPSW pmoc, UINT cbmoc) {
   if (pmoc == nullptr) return MMSYSERR_INVALPARAM;
-  Locked locked;
-  int device = 0;
-  if (!DeviceForCaps(uDeviceID, &device)) return MMSYSERR_BADDEVICEID;
-  const MIDIOUTCAPSW caps = CapsOf(device);
+  MIDIOUTCAPSW caps{};
+  if (const MMRESULT error = LookUpCaps(uDeviceID, caps); error != MMSYSERR_NOERROR) return error;
   std::memcpy(pmoc, &caps, cbmoc < sizeof caps ? cbmoc : sizeof caps);
   return MMSYSERR_NOERROR;
 }
 
 MMRESULT WINAPI midiOutGetDevCapsA(UINT_PTR uDeviceID, LPMIDIOUTCAPSA pmoc, UINT cbmoc) {
   if (pmoc == nullptr) return MMSYSERR_INVALPARAM;
-  Locked locked;
-  int device = 0;
-  if (!DeviceForCaps(uDeviceID, &device)) return MMSYSERR_BADDEVICEID;
-  const MIDIOUTCAPSW wide = CapsOf(device);
+  MIDIOUTCAPSW wide{};
+  if (const MMRESULT error = LookUpCaps(uDeviceID, wide); error != MMSYSERR_NOERROR) return error;
   MIDIOUTCAPSA caps{};
   caps.wMid = wide.wMid;
   caps.wPid = wide.wPid;
