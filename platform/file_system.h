@@ -23,6 +23,7 @@ inline constexpr ErrorCode kSuccess = 0;
 inline constexpr ErrorCode kFileNotFound = 2;
 inline constexpr ErrorCode kPathNotFound = 3;
 inline constexpr ErrorCode kAccessDenied = 5;
+inline constexpr ErrorCode kNotEnoughMemory = 8;
 inline constexpr ErrorCode kNoMoreFiles = 18;
 inline constexpr ErrorCode kSharingViolation = 32;
 inline constexpr ErrorCode kFileExists = 80;
@@ -56,6 +57,13 @@ ErrorCode WriteAttributes(const std::string& path, std::uint32_t attributes);
 // error::kAccessDenied, as on the platform).
 ErrorCode CopyOneFile(const std::string& source, const std::string& target, bool failIfExists);
 ErrorCode DeleteOneFile(const std::string& path);
+
+// Deletes a file whatever its attributes; true also when there was none.
+inline bool DiscardFile(const std::string& path) {
+  WriteAttributes(path, attr::kNormal);
+  const ErrorCode code = DeleteOneFile(path);
+  return code == error::kSuccess || code == error::kFileNotFound || code == error::kPathNotFound;
+}
 
 // A file, not a folder, of that name exists.
 bool FileExists(const std::string& path);

@@ -9,7 +9,5 @@ namespace platform::files {
 bool ReadAll(const std::string& path, std::string& bytes, int& error);
 // Creates or replaces the file.
 bool WriteAll(const std::string& path, const std::string& bytes, int& error);
-// Removes a file if it is there; false when it still is.
-bool RemoveFile(const std::string& path);
 
 }  // namespace platform::files

@@ -3,16 +3,14 @@
 #include <exception>
 #include <utility>
 
+#include "platform/file_system.h"
 #include "platform/files.h"
 
 namespace platform::profile {
 
 namespace {
 
-// "File not found": the platform's code and the POSIX one are both 2.
-constexpr int kFileNotFound = 2;
-// The platform's "not enough memory".
-constexpr int kNotEnoughMemory = 8;
+namespace error = fs::error;
 
 // The file as a document; a missing file is an empty one. False when the file exists but
 // cannot be read: it must not then be replaced.
@@ -23,7 +21,7 @@ bool Load(const std::string& path, Document& document, int& error) {
     document = Document(std::move(bytes));
     return true;
   }
-  if (readError == kFileNotFound) return true;
+  if (readError == static_cast<int>(error::kFileNotFound)) return true;
   error = readError;
   return false;
 }
@@ -36,7 +34,7 @@ bool EditFile(const std::string& path, int& error, Edit edit) {
     if (!edit(document)) return true;
     return files::WriteAll(path, document.Bytes(), error);
   } catch (const std::exception&) {
-    error = kNotEnoughMemory;
+    error = static_cast<int>(error::kNotEnoughMemory);
     return false;
   }
 }

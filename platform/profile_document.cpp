@@ -245,12 +245,12 @@ Document::Document(std::string bytes) {
 }
 
 std::string Document::ToFileText(std::string_view utf8) const {
-  return encoding_ == Encoding::kShiftJis ? Utf8ToSjis(utf8) : std::string(utf8);
+  return IsShiftJis() ? Utf8ToSjis(utf8) : std::string(utf8);
 }
 
 std::string Document::Value(std::string_view section, std::string_view key,
                             std::string_view fallback, std::size_t size) const {
-  const bool shiftJis = encoding_ == Encoding::kShiftJis;
+  const bool shiftJis = IsShiftJis();
   const std::string sectionText = ToFileText(section);
   const std::string keyText = ToFileText(key);
   const Place place = Locate(text_, shiftJis, Trim(sectionText), Trim(keyText));
@@ -267,7 +267,7 @@ std::string Document::Value(std::string_view section, std::string_view key,
 }
 
 bool Document::SetValue(std::string_view section, std::string_view key, std::string_view value) {
-  const bool shiftJis = encoding_ == Encoding::kShiftJis;
+  const bool shiftJis = IsShiftJis();
   const std::string sectionText = ToFileText(section);
   const std::string keyText = ToFileText(key);
   const std::string valueText = ToFileText(value);
@@ -295,7 +295,7 @@ bool Document::SetValue(std::string_view section, std::string_view key, std::str
 }
 
 bool Document::RemoveSection(std::string_view section) {
-  const bool shiftJis = encoding_ == Encoding::kShiftJis;
+  const bool shiftJis = IsShiftJis();
   const std::string sectionText = ToFileText(section);
   const std::string_view name = Trim(sectionText);
   // The lines in front of the first section header form the section with the empty name.

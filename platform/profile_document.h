@@ -56,6 +56,7 @@ class Document {
  private:
   enum class Encoding { kShiftJis, kUtf8, kUtf16Le, kUtf16Be };
 
+  bool IsShiftJis() const { return encoding_ == Encoding::kShiftJis; }
   std::string ToFileText(std::string_view utf8) const;
 
   Encoding encoding_ = Encoding::kShiftJis;

@@ -1,6 +1,7 @@
 // The LZ file service on our own decoder: the whole source is read, expanded in memory and
 // written only when it is complete.
 
+#include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/lz/lz_file.h"
 #include "platform/lz/szdd.h"
@@ -23,12 +24,12 @@ FileExpansion ExpandFile(const std::string& source, const std::string& target) {
   std::string expanded;
   const ExpandResult result = Expand(bytes, expanded);
   if (result == ExpandResult::kTruncated || result == ExpandResult::kCorrupt) {
-    files::RemoveFile(target);
+    fs::DiscardFile(target);
     return FileExpansion::kDamaged;
   }
   const std::string& out = result == ExpandResult::kOk ? expanded : bytes;
   if (!files::WriteAll(target, out, error)) {
-    files::RemoveFile(target);
+    fs::DiscardFile(target);
     return FileExpansion::kTargetUnwritable;
   }
   return FileExpansion::kOk;

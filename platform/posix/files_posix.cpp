@@ -2,7 +2,6 @@
 // attributes; other paths are the host's own. Errors come back as the platform's codes.
 
 #include <cerrno>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -103,12 +102,6 @@ bool WriteAll(const std::string& path, const std::string& bytes, int& error) {
     return false;
   }
   return true;
-}
-
-bool RemoveFile(const std::string& path) {
-  fs::WriteAttributes(path, fs::attr::kNormal);  // a read-only file goes as well
-  const fs::ErrorCode code = fs::DeleteOneFile(path);
-  return code == error::kSuccess || code == error::kFileNotFound || code == error::kPathNotFound;
 }
 
 }  // namespace platform::files

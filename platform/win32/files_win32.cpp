@@ -44,10 +44,4 @@ bool WriteAll(const std::string& path, const std::string& bytes, int& error) {
   return ok;
 }
 
-bool RemoveFile(const std::string& path) {
-  const std::wstring name = Wide(path);
-  SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);  // a read-only file goes as well
-  return DeleteFileW(name.c_str()) != FALSE || GetLastError() == ERROR_FILE_NOT_FOUND;
-}
-
 }  // namespace platform::files

@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/files.h"
+#include "platform/file_system.h"
 #include "platform/lz/lz_file.h"
 #include "platform/lz/szdd.h"
 #include "platform/win32/win32_text.h"
@@ -122,7 +122,7 @@ FileExpansion ExpandFile(const std::string& source, const std::string& target) {
     failure = CheckDeclaredLength(to, written, header);
   }
   if (failure != FileExpansion::kOk && failure != FileExpansion::kSourceUnreadable) {
-    files::RemoveFile(target);
+    fs::DiscardFile(target);
   }
   return failure;
 }

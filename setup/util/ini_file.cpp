@@ -6,18 +6,11 @@
 
 namespace setup {
 
-namespace {
-
-// The value buffer of 256 bytes, of which the platform is told 255: 254 bytes of text and the
-// terminating zero.
-constexpr std::size_t kValueBufferSize = 255;
-
-}  // namespace
-
 std::string ReadIniString(std::string_view section, std::string_view key, std::string_view def,
                           std::string_view file) {
   try {
-    return platform::profile::ReadValue(section, key, def, std::string(file), kValueBufferSize);
+    return platform::profile::ReadValue(section, key, def, std::string(file),
+                                        platform::profile::kValueBufferSize);
   } catch (const std::exception&) {
     return {};
   }
