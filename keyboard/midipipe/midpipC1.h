@@ -6,7 +6,7 @@
 #include <string>
 
 #include "keyboard/midipipe/midpipe1.h"
-#include "platform/controls.h"
+#include "platform/ui/controls.h"
 
 namespace midipipe {
 

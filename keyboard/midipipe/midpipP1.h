@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/rtti.h"
+#include "platform/core/component.h"
+#include "platform/core/rtti.h"
 
 namespace midipipe {
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/controls.h"
-#include "platform/exception.h"
-#include "platform/midi_out.h"
-#include "platform/stream.h"
+#include "platform/core/exception.h"
+#include "platform/core/stream.h"
+#include "platform/midi/midi_out.h"
+#include "platform/ui/controls.h"
 
 namespace midipipe {
 

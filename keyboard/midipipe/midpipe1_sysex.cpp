@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "keyboard/midipipe/midpipe1.h"
-#include "platform/services.h"
+#include "platform/core/services.h"
 
 namespace midipipe {
 

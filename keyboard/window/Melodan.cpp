@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "keyboard/window/Unit1.h"
-#include "platform/application.h"
-#include "platform/win32/win32_platform.h"
+#include "platform/ui/application.h"
+#include "platform/win32/platform.h"
 
 int main() {
   platform::win32::InstallWin32Platform();

@@ -4,8 +4,8 @@
 #include "keyboard/window/Unit1.h"
 
 #include "keyboard/window/record_format.h"
-#include "platform/application.h"
-#include "platform/services.h"
+#include "platform/core/services.h"
+#include "platform/ui/application.h"
 
 namespace melodan {
 

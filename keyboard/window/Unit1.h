@@ -9,12 +9,12 @@
 
 #include "keyboard/midipipe/midpipC1.h"
 #include "keyboard/midipipe/midpipe1.h"
-#include "platform/controls.h"
-#include "platform/dialogs.h"
-#include "platform/image.h"
-#include "platform/memo.h"
-#include "platform/std_controls.h"
-#include "platform/timer.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/image.h"
+#include "platform/ui/memo.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/timer.h"
 
 namespace melodan {
 

@@ -5,9 +5,9 @@
 
 #include "keyboard/window/Unit1.h"
 #include "keyboard/window/record_format.h"
-#include "platform/application.h"
-#include "platform/exception.h"
-#include "platform/services.h"
+#include "platform/core/exception.h"
+#include "platform/core/services.h"
+#include "platform/ui/application.h"
 
 namespace melodan {
 

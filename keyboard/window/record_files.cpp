@@ -2,10 +2,10 @@
 
 #include "keyboard/window/Unit1.h"
 #include "keyboard/window/record_format.h"
-#include "platform/application.h"
-#include "platform/exception.h"
-#include "platform/files.h"
-#include "platform/services.h"
+#include "platform/core/exception.h"
+#include "platform/core/services.h"
+#include "platform/files/whole_file.h"
+#include "platform/ui/application.h"
 
 namespace melodan {
 

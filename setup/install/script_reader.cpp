@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/profile_document.h"
+#include "platform/files/profile_document.h"
 #include "setup/util/ini_file.h"
 
 namespace setup {

@@ -1,6 +1,6 @@
 #include "setup/util/fileutil.h"
 
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "setup/util/strutil.h"
 
 namespace setup {

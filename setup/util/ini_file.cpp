@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/private_profile.h"
+#include "platform/files/private_profile.h"
 
 namespace setup {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/text_mapping.h"
+#include "platform/core/text_mapping.h"
 
 namespace setup {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "keyboard/midipipe/midpipe1.h"
-#include "platform/sim/sim_platform.h"
+#include "platform/sim/platform.h"
 
 namespace {
 

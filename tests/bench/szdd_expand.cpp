@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/lz/lz_file.h"
+#include "platform/files/lz/lz_file.h"
+#include "platform/files/whole_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

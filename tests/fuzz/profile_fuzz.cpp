@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/profile_document.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
+#include "platform/files/profile_document.h"
 
 namespace {
 

@@ -6,16 +6,21 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 out=$root/build/fuzz
 seconds=${1:-20}
 mkdir -p "$out"
+# The simulated back end's file services (drives, search, files, texts), without its windows.
+sim_files=""
+for f in drives file_search file_system lz_file system_message text whole_file; do
+  sim_files="$sim_files $root/platform/sim/$f.cpp"
+done
 flags="-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I$root"
 clang++ $flags -o "$out/record_fuzz" "$root/tests/fuzz/record_fuzz.cpp" \
   "$root/keyboard/window/record_format.cpp" "$root/keyboard/window/help_text.cpp" \
-  "$root/platform/posix/text_iconv.cpp"
-clang++ $flags -o "$out/szdd_fuzz" "$root/tests/fuzz/szdd_fuzz.cpp" "$root/platform/lz/szdd.cpp"
+  "$root/platform/sim/text.cpp"
+clang++ $flags -o "$out/szdd_fuzz" "$root/tests/fuzz/szdd_fuzz.cpp" "$root/platform/files/lz/szdd.cpp"
 clang++ $flags -o "$out/script_fuzz" "$root/tests/fuzz/script_fuzz.cpp" "$root"/setup/install/*.cpp \
-  "$root"/setup/util/*.cpp "$root/platform/text_mapping.cpp" "$root/platform/profile_document.cpp" \
-  "$root/platform/private_profile.cpp" "$root"/platform/posix/*.cpp
+  "$root"/setup/util/*.cpp "$root/platform/core/text_mapping.cpp" \
+  "$root"/platform/files/*.cpp $sim_files
 clang++ $flags -o "$out/profile_fuzz" "$root/tests/fuzz/profile_fuzz.cpp" \
-  "$root/platform/profile_document.cpp" "$root/platform/posix/text_iconv.cpp"
+  "$root/platform/files/profile_document.cpp" "$root/platform/sim/text.cpp"
 for target in record szdd script profile; do
   work=$out/${target}_corpus
   mkdir -p "$work"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/lz/szdd.h"
+#include "platform/files/lz/szdd.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace platform::lz;

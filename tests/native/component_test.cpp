@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/controls.h"
-#include "platform/exception.h"
-#include "platform/sim/sim_platform.h"
+#include "platform/core/exception.h"
+#include "platform/sim/platform.h"
+#include "platform/ui/controls.h"
 
 namespace {
 

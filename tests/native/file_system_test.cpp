@@ -1,7 +1,7 @@
 // The simulated machine's file system: Windows paths on host files, the platform's attributes,
 // error codes and search, and whole-file access through the same drives.
 
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/posix/sim_drives.h"
+#include "platform/files/whole_file.h"
+#include "platform/sim/drives.h"
 #include "tests/native/sim_drives_fixture.h"
 #include "tests/shared/file_scenarios.h"
 #include "tests/shared/platform_file_calls.h"

@@ -1,7 +1,7 @@
 // The LZ file service on our decoder: expansion into a file, plain files copied, and damaged
 // input never leaving a file behind.
 
-#include "platform/lz/lz_file.h"
+#include "platform/files/lz/lz_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "keyboard/midipipe/midpipe1.h"
-#include "platform/sim/sim_platform.h"
+#include "platform/sim/platform.h"
 
 namespace testing_support {
 

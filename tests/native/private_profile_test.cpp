@@ -1,7 +1,7 @@
 // Our reader and writer of settings files, in memory and on files, against the table of cases
 // that the Windows test also runs through the platform's own functions.
 
-#include "platform/private_profile.h"
+#include "platform/files/private_profile.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/profile_document.h"
+#include "platform/files/profile_document.h"
 #include "setup/util/ini_file.h"
 #include "tests/native/profile_cases.h"
 

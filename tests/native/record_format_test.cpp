@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "keyboard/window/note_mapping.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "setup/install/script_reader.h"
 
 namespace script_test {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "setup/util/fileutil.h"
 #include "tests/native/sim_drives_fixture.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
+#include "platform/files/file_system.h"
+#include "platform/files/whole_file.h"
 #include "setup/install/install_plan.h"
 #include "setup/install/script_reader.h"
 #include "setup/install/start_values.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/posix/sim_drives.h"
+#include "platform/sim/drives.h"
 
 class SimDrives : public testing::Test {
  protected:

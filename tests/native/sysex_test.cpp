@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "pipe_fixture.h"
-#include "platform/stream.h"
+#include "platform/core/stream.h"
 
 namespace {
 

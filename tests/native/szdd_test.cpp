@@ -1,7 +1,7 @@
 // SZDD expansion against files compressed by Debian's mscompress (kept as fixtures), the
 // recorded name, and truncated or corrupt input.
 
-#include "platform/lz/szdd.h"
+#include "platform/files/lz/szdd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Text conversion at the borders: Shift-JIS byte counts of the program's texts, round trips,
 // and what happens to bytes that are not text.
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "keyboard/window/Unit1.h"
-#include "platform/application.h"
-#include "platform/sim/sim_platform.h"
+#include "platform/sim/platform.h"
+#include "platform/ui/application.h"
 
 namespace testing_support {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The scenario calls on our own file service (whichever back end is linked).
 
-#include "platform/file_system.h"
-#include "platform/files.h"
+#include "platform/files/file_system.h"
+#include "platform/files/whole_file.h"
 #include "tests/shared/file_scenarios.h"
 
 namespace file_scenarios {

@@ -17,16 +17,16 @@
 #include <thread>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/controls.h"
-#include "platform/image.h"
-#include "platform/memo.h"
-#include "platform/services.h"
-#include "platform/std_controls.h"
-#include "platform/timer.h"
-#include "platform/win32/win32_platform.h"
-#include "platform/win32/win32_text.h"
-#include "platform/win32/win32_windows.h"
+#include "platform/core/services.h"
+#include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/image.h"
+#include "platform/ui/memo.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/timer.h"
+#include "platform/win32/platform.h"
+#include "platform/win32/wide_text.h"
+#include "platform/win32/window_system.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
+#include "platform/files/file_system.h"
+#include "platform/files/whole_file.h"
 #include "setup/util/fileutil.h"
 #include "setup/util/strutil.h"
 #include "tests/shared/file_scenarios.h"

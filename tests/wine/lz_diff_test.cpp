@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/lz/lz_file.h"
-#include "platform/lz/szdd.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
+#include "platform/files/lz/lz_file.h"
+#include "platform/files/lz/szdd.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "capture_log.h"
 #include "keyboard/midipipe/midpipC1.h"
 #include "keyboard/midipipe/midpipe1.h"
-#include "platform/application.h"
-#include "platform/services.h"
-#include "platform/win32/win32_platform.h"
+#include "platform/core/services.h"
+#include "platform/ui/application.h"
+#include "platform/win32/platform.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/private_profile.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
+#include "platform/files/private_profile.h"
+#include "platform/files/whole_file.h"
 #include "setup/util/ini_file.h"
 #include "tests/native/profile_cases.h"
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
+#include "platform/files/whole_file.h"
 #include "setup/util/ini_file.h"
 #include "tests/bench/profile_script.h"
 

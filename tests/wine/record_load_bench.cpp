@@ -11,10 +11,10 @@
 
 #include "keyboard/window/Unit1.h"
 #include "keyboard/window/record_format.h"
-#include "platform/application.h"
-#include "platform/files.h"
-#include "platform/services.h"
-#include "platform/win32/win32_platform.h"
+#include "platform/core/services.h"
+#include "platform/files/whole_file.h"
+#include "platform/ui/application.h"
+#include "platform/win32/platform.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "keyboard/midipipe/midpipC1.h"
 #include "keyboard/midipipe/midpipe1.h"
-#include "platform/application.h"
-#include "platform/win32/win32_platform.h"
+#include "platform/ui/application.h"
+#include "platform/win32/platform.h"
 
 namespace {
 

@@ -1,0 +1,116 @@
+#pragma once
+// The platform's file system as the setup program sees it: attributes, copy, delete, folders,
+// the file search, file ages, the current folder and the system's texts for error codes.
+//
+// Paths and texts are UTF-8. Windows paths ("C:\WINDOWS\", "D:\SETUP.INI", "\TEMP", relative
+// names) mean the same on every back end; on the simulated one the drives are folders below a
+// root that the tests choose (platform/sim/drives.h). Every operation that can fail returns
+// the platform's error code (0 = success) taken at once; nothing is thrown.
+//
+// The names avoid those of the platform's headers (CopyFile, DeleteFile, CreateDirectory ... are
+// macros there).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform::fs {
+
+using ErrorCode = std::uint32_t;
+
+namespace error {
+inline constexpr ErrorCode kSuccess = 0;
+inline constexpr ErrorCode kFileNotFound = 2;
+inline constexpr ErrorCode kPathNotFound = 3;
+inline constexpr ErrorCode kAccessDenied = 5;
+inline constexpr ErrorCode kNotEnoughMemory = 8;
+inline constexpr ErrorCode kNoMoreFiles = 18;
+inline constexpr ErrorCode kSharingViolation = 32;
+inline constexpr ErrorCode kFileExists = 80;
+inline constexpr ErrorCode kInvalidName = 123;
+inline constexpr ErrorCode kDirectoryNotEmpty = 145;
+inline constexpr ErrorCode kAlreadyExists = 183;
+inline constexpr ErrorCode kFilenameTooLong = 206;
+inline constexpr ErrorCode kDirectoryNameInvalid = 267;
+}  // namespace error
+
+// The platform's attribute bits.
+namespace attr {
+inline constexpr std::uint32_t kReadOnly = 0x01;
+inline constexpr std::uint32_t kHidden = 0x02;
+inline constexpr std::uint32_t kSystem = 0x04;
+inline constexpr std::uint32_t kVolumeLabel = 0x08;
+inline constexpr std::uint32_t kDirectory = 0x10;
+inline constexpr std::uint32_t kArchive = 0x20;
+inline constexpr std::uint32_t kNormal = 0x80;
+}  // namespace attr
+
+// Longest path the platform takes, in UTF-16 units, its terminating zero included: a path of
+// this length or longer gives error::kFilenameTooLong.
+inline constexpr std::size_t kMaxPath = 260;
+
+ErrorCode ReadAttributes(const std::string& path, std::uint32_t& attributes);
+ErrorCode WriteAttributes(const std::string& path, std::uint32_t attributes);
+
+// Copies contents, attributes and last-write time. With failIfExists an existing target gives
+// error::kFileExists; otherwise it is replaced (a read-only or hidden one refuses with
+// error::kAccessDenied, as on the platform).
+ErrorCode CopyOneFile(const std::string& source, const std::string& target, bool failIfExists);
+ErrorCode DeleteOneFile(const std::string& path);
+
+// Deletes a file whatever its attributes; true also when there was none.
+inline bool DiscardFile(const std::string& path) {
+  WriteAttributes(path, attr::kNormal);
+  const ErrorCode code = DeleteOneFile(path);
+  return code == error::kSuccess || code == error::kFileNotFound || code == error::kPathNotFound;
+}
+
+// A file, not a folder, of that name exists.
+bool FileExists(const std::string& path);
+// The file's last-write time in local time, packed as the platform's DOS date-time (date in the
+// high 16 bits); -1 when there is no such file.
+std::int32_t FileAge(const std::string& path);
+
+// One level: the parent must exist.
+ErrorCode MakeFolder(const std::string& path);
+// Only an empty folder.
+ErrorCode RemoveFolder(const std::string& path);
+
+std::string CurrentFolder();
+ErrorCode SetCurrentFolder(const std::string& path);
+
+// The system's message for the code in the user's default language (CR LF at its end as the
+// system gives it); empty when the system has none.
+std::string SystemMessage(ErrorCode code);
+
+struct FoundFile {
+  std::string name;
+  std::uint32_t attributes = 0;
+  std::uint32_t size = 0;  // the low 32 bits of the size
+};
+
+// The platform's first/next search: "*" and "?" in the last level, "*.*" matching every name;
+// a folder below a drive's root lists "." and ".." as well.
+class FileSearch {
+ public:
+  explicit FileSearch(const std::string& pattern);
+  ~FileSearch();
+  FileSearch(const FileSearch&) = delete;
+  FileSearch& operator=(const FileSearch&) = delete;
+
+  // An entry is at hand (after the start or the last Next).
+  bool Found() const { return error_ == error::kSuccess; }
+  const FoundFile& Current() const { return current_; }
+  // error::kFileNotFound / kPathNotFound when the start found nothing, kNoMoreFiles at the end.
+  ErrorCode Error() const { return error_; }
+  bool Next();
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+  FoundFile current_;
+  ErrorCode error_ = error::kSuccess;
+};
+
+}  // namespace platform::fs

@@ -1,9 +1,0 @@
-#include "platform/sim/sim_platform.h"
-
-namespace platform::sim {
-
-SimPlatform::SimPlatform() { previous_ = InstallServices(Services{&windows, &midi, &memory}); }
-
-SimPlatform::~SimPlatform() { InstallServices(previous_); }
-
-}  // namespace platform::sim

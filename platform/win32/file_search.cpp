@@ -1,0 +1,57 @@
+// The platform's first/next file search, with UTF-16 names.
+
+#include <windows.h>
+
+#include "platform/files/file_system.h"
+#include "platform/win32/wide_text.h"
+
+namespace platform::fs {
+
+struct FileSearch::State {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+};
+
+namespace {
+
+FoundFile EntryOf(const WIN32_FIND_DATAW& data) {
+  FoundFile entry;
+  entry.name = win32::Narrow(data.cFileName);
+  entry.attributes = data.dwFileAttributes;
+  entry.size = data.nFileSizeLow;
+  return entry;
+}
+
+}  // namespace
+
+FileSearch::FileSearch(const std::string& pattern) : state_(std::make_unique<State>()) {
+  const std::wstring wide = win32::Wide(pattern);
+  if (wide.size() >= kMaxPath) {
+    error_ = error::kFilenameTooLong;
+    return;
+  }
+  WIN32_FIND_DATAW data{};
+  state_->handle = FindFirstFileW(wide.c_str(), &data);
+  if (state_->handle == INVALID_HANDLE_VALUE) {
+    error_ = static_cast<ErrorCode>(GetLastError());
+    return;
+  }
+  current_ = EntryOf(data);
+}
+
+FileSearch::~FileSearch() {
+  if (state_->handle != INVALID_HANDLE_VALUE) FindClose(state_->handle);
+}
+
+bool FileSearch::Next() {
+  if (state_->handle == INVALID_HANDLE_VALUE) return false;
+  WIN32_FIND_DATAW data{};
+  if (!FindNextFileW(state_->handle, &data)) {
+    error_ = static_cast<ErrorCode>(GetLastError());
+    return false;
+  }
+  current_ = EntryOf(data);
+  error_ = error::kSuccess;
+  return true;
+}
+
+}  // namespace platform::fs

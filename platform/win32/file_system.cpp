@@ -1,0 +1,110 @@
+// The file system on Windows: the platform's own calls, with UTF-16 paths.
+
+#include "platform/files/file_system.h"
+
+#include <windows.h>
+
+#include "platform/win32/wide_text.h"
+
+namespace platform::fs {
+
+namespace {
+
+using win32::Wide;
+
+// The platform's limit as its ANSI calls apply it; its wide calls may go further on some
+// systems, and the program must behave the same on all of them.
+bool TooLong(const std::wstring& path) { return path.size() >= kMaxPath; }
+
+ErrorCode LastError() { return static_cast<ErrorCode>(GetLastError()); }
+
+ErrorCode Result(BOOL ok) { return ok ? error::kSuccess : LastError(); }
+
+// FILETIME of the last write, found through the file search as the platform's file layer does.
+bool LastWrite(const std::wstring& path, FILETIME& written) {
+  WIN32_FIND_DATAW data{};
+  HANDLE search = FindFirstFileW(path.c_str(), &data);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
+  written = data.ftLastWriteTime;
+  return true;
+}
+
+}  // namespace
+
+ErrorCode ReadAttributes(const std::string& path, std::uint32_t& attributes) {
+  const std::wstring wide = Wide(path);
+  if (TooLong(wide)) return error::kFilenameTooLong;
+  const DWORD found = GetFileAttributesW(wide.c_str());
+  if (found == INVALID_FILE_ATTRIBUTES) return LastError();
+  attributes = found;
+  return error::kSuccess;
+}
+
+ErrorCode WriteAttributes(const std::string& path, std::uint32_t attributes) {
+  const std::wstring wide = Wide(path);
+  if (TooLong(wide)) return error::kFilenameTooLong;
+  return Result(SetFileAttributesW(wide.c_str(), attributes));
+}
+
+ErrorCode CopyOneFile(const std::string& source, const std::string& target, bool failIfExists) {
+  const std::wstring from = Wide(source);
+  const std::wstring to = Wide(target);
+  if (TooLong(from) || TooLong(to)) return error::kFilenameTooLong;
+  return Result(CopyFileW(from.c_str(), to.c_str(), failIfExists ? TRUE : FALSE));
+}
+
+ErrorCode DeleteOneFile(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  if (TooLong(wide)) return error::kFilenameTooLong;
+  return Result(DeleteFileW(wide.c_str()));
+}
+
+bool FileExists(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  if (TooLong(wide)) return false;
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::int32_t FileAge(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  FILETIME written{};
+  FILETIME local{};
+  WORD date = 0;
+  WORD time = 0;
+  if (TooLong(wide) || !LastWrite(wide, written) || !FileTimeToLocalFileTime(&written, &local) ||
+      !FileTimeToDosDateTime(&local, &date, &time)) {
+    return -1;
+  }
+  return static_cast<std::int32_t>((static_cast<std::uint32_t>(date) << 16) | time);
+}
+
+ErrorCode MakeFolder(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  if (TooLong(wide)) return error::kFilenameTooLong;
+  return Result(CreateDirectoryW(wide.c_str(), nullptr));
+}
+
+ErrorCode RemoveFolder(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  if (TooLong(wide)) return error::kFilenameTooLong;
+  return Result(RemoveDirectoryW(wide.c_str()));
+}
+
+std::string CurrentFolder() {
+  const DWORD size = GetCurrentDirectoryW(0, nullptr);
+  std::wstring folder(size, L'\0');
+  const DWORD length = GetCurrentDirectoryW(size, folder.data());
+  folder.resize(length < size ? length : 0);
+  return win32::Narrow(folder);
+}
+
+ErrorCode SetCurrentFolder(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  if (TooLong(wide)) return error::kFilenameTooLong;
+  return Result(SetCurrentDirectoryW(wide.c_str()));
+}
+
+}  // namespace platform::fs

@@ -1,0 +1,121 @@
+// The platform's message loop on the program's 1 ms clock, message boxes, the shell and the end
+// of the program.
+
+#include <windows.h>
+// <windows.h> must come first.
+#include <commctrl.h>
+#include <mmsystem.h>
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/ui/application.h"
+#include "platform/ui/timer.h"
+#include "platform/win32/wide_text.h"
+#include "platform/win32/window_system.h"
+
+namespace platform::win32 {
+
+Win32WindowSystem::Win32WindowSystem() {
+  LARGE_INTEGER value;
+  QueryPerformanceFrequency(&value);
+  frequency_ = value.QuadPart;
+  QueryPerformanceCounter(&value);
+  start_ = value.QuadPart;
+  // Waits and timers on the 1 ms clock need the system's timer to tick every millisecond.
+  timeBeginPeriod(1);
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_UPDOWN_CLASS | ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
+  // The shell may hand a document to handlers that need a single-threaded apartment.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+}
+
+Win32WindowSystem::~Win32WindowSystem() { timeEndPeriod(1); }
+
+std::int64_t Win32WindowSystem::NowUs() {
+  LARGE_INTEGER value;
+  QueryPerformanceCounter(&value);
+  const std::int64_t ticks = value.QuadPart - start_;
+  return ticks / frequency_ * 1000000 + ticks % frequency_ * 1000000 / frequency_;
+}
+
+namespace {
+
+// MWMO_INPUTAVAILABLE: messages already seen but left in the queue count too.
+bool WaitForInput(DWORD timeoutMs) {
+  return MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE) !=
+         WAIT_TIMEOUT;
+}
+
+}  // namespace
+
+void Win32WindowSystem::WaitForMessage(std::int64_t untilUs) {
+  if (untilUs == std::numeric_limits<std::int64_t>::max()) {
+    WaitForInput(INFINITE);
+    return;
+  }
+  // The system's waits end on millisecond ticks and a little late: sleep until about a
+  // millisecond before the time, then give the processor away in turns for the rest, so that
+  // a wait ends within a fraction of a millisecond of its time without keeping a core busy.
+  for (;;) {
+    const std::int64_t left = untilUs - NowUs();
+    if (left <= 0) return;
+    if (left >= 2000) {
+      const auto sleepMs =
+          static_cast<DWORD>(std::min<std::int64_t>((left - 1000) / 1000, 0x7FFFFFFF));
+      if (WaitForInput(sleepMs)) return;
+      continue;
+    }
+    if (WaitForInput(0)) return;
+    SwitchToThread();
+  }
+}
+
+bool Win32WindowSystem::PostWindowMessage(WindowHandle window, std::uint32_t msg,
+                                          std::uintptr_t wParam, std::intptr_t lParam) {
+  return PostMessageW(reinterpret_cast<HWND>(window), msg, wParam, lParam) != FALSE;
+}
+
+void Win32WindowSystem::ProcessMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      if (ownQuitPending_) {
+        // The echo of Terminate, which has already ended the loop.
+        ownQuitPending_ = false;
+      } else {
+        takingQuit_ = true;
+        Application().Terminate();
+        takingQuit_ = false;
+      }
+      continue;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  TTimer::FireDue(NowMs());
+}
+
+void Win32WindowSystem::HandleMessage() {
+  WaitForMessage(TTimer::NextDueUs());
+  ProcessMessages();
+}
+
+void Win32WindowSystem::PostQuit() {
+  if (takingQuit_) return;
+  ownQuitPending_ = true;
+  PostQuitMessage(0);
+}
+
+int Win32WindowSystem::ShowMessageBox(const std::string& text, const std::string& caption,
+                                      unsigned flags) {
+  return MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(caption).c_str(), flags);
+}
+
+void Win32WindowSystem::ShellOpen(const std::string& document) {
+  ShellExecuteW(nullptr, L"open", Wide(document).c_str(), L"", L"", SW_SHOWNORMAL);
+}
+
+}  // namespace platform::win32

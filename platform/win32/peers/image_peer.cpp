@@ -1,0 +1,100 @@
+// A picture control showing a bitmap of the program's resources.
+
+#include <windows.h>
+// <windows.h> must come first.
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/image.h"
+#include "platform/ui/memo.h"
+#include "platform/ui/std_controls.h"
+#include "platform/win32/peers/peer.h"
+#include "platform/win32/wide_text.h"
+#include "platform/win32/window_system.h"
+
+namespace platform::win32 {
+
+namespace {
+
+class ImagePeer final : public Win32Peer {
+ public:
+  explicit ImagePeer(TImage& image) : Win32Peer(image), image_(image) {}
+
+  void Update(Aspect aspect) override {
+    if (hwnd_ == nullptr) return;
+    if (aspect == Aspect::Picture) {
+      bitmap_ = ResourceBitmap(image_.Picture());
+      InvalidateRect(hwnd_, nullptr, FALSE);
+      return;
+    }
+    Win32Peer::Update(aspect);
+  }
+
+ protected:
+  void Created() override { bitmap_ = ResourceBitmap(image_.Picture()); }
+
+  bool Own(Message& m) override {
+    switch (m.msg) {
+      case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd_, &ps);
+        Paint(dc);
+        EndPaint(hwnd_, &ps);
+        m.result = 0;
+        return true;
+      }
+      case WM_PRINTCLIENT:
+        Paint(reinterpret_cast<HDC>(m.wParam));
+        m.result = 0;
+        return true;
+      case WM_ERASEBKGND:
+        if (bitmap_ == nullptr) break;
+        m.result = 1;  // the picture covers it all
+        return true;
+      case WM_SETCURSOR:
+        if (!image_.HandCursor() || LOWORD(m.lParam) != HTCLIENT) break;
+        SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        m.result = TRUE;
+        return true;
+      default:
+        break;
+    }
+    return Win32Peer::Own(m);
+  }
+
+ private:
+  void Paint(HDC dc) {
+    RECT rc;
+    GetClientRect(hwnd_, &rc);
+    if (bitmap_ == nullptr) {
+      FillRect(dc, &rc, brush_.Get(ResolveColor(image_.Color())));
+      return;
+    }
+    BITMAP info{};
+    GetObjectW(bitmap_, sizeof(info), &info);
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, bitmap_);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, 0, 0, rc.right, rc.bottom, source, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+  }
+
+  TImage& image_;
+  HBITMAP bitmap_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Win32Peer> MakeImagePeer(TImage& image) {
+  return std::make_unique<ImagePeer>(image);
+}
+
+}  // namespace platform::win32
