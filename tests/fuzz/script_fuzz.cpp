@@ -8,16 +8,16 @@
 #include <string>
 #include <string_view>
 
-#include "setup/install/execute_file.h"
-#include "setup/install/file_entry.h"
-#include "setup/install/install_plan.h"
-#include "setup/install/registry_entry.h"
-#include "setup/install/relate_entry.h"
-#include "setup/install/run_macros.h"
-#include "setup/install/script_integer.h"
-#include "setup/install/shortcut_boxes.h"
-#include "setup/install/shortcut_entry.h"
-#include "setup/install/start_values.h"
+#include "setup/install/script/execute_file.h"
+#include "setup/install/script/file_entry.h"
+#include "setup/install/script/install_plan.h"
+#include "setup/install/script/registry_entry.h"
+#include "setup/install/script/relate_entry.h"
+#include "setup/install/script/run_macros.h"
+#include "setup/install/script/script_integer.h"
+#include "setup/install/script/shortcut_boxes.h"
+#include "setup/install/script/shortcut_entry.h"
+#include "setup/install/script/start_values.h"
 
 namespace {
 

@@ -1,0 +1,67 @@
+#include "setup/install/script/file_entry.h"
+
+#include "setup/util/strutil.h"
+
+namespace setup {
+
+namespace {
+
+struct SplitPath {
+  std::string_view folder;  // the text before the last backslash (empty without one)
+  std::string_view name;    // the text after the last backslash or colon
+};
+
+SplitPath SplitSourcePath(std::string_view path) {
+  const std::size_t name_at = path.find_last_of("\\:") + 1;  // npos + 1 == 0
+  const std::size_t last_backslash = path.rfind('\\');
+  const std::size_t folder_end = last_backslash != std::string_view::npos ? last_backslash : 0;
+  return {path.substr(0, folder_end), path.substr(name_at)};
+}
+
+std::string JoinFolderAndName(std::string_view folder, std::string_view name) {
+  std::string joined(folder);
+  joined += '\\';
+  joined += name;
+  return joined;
+}
+
+std::string Destination(std::string_view path, const SplitPath& split, bool has_installed_name,
+                        std::string_view installed_name, bool compressed) {
+  if (has_installed_name) return JoinFolderAndName(split.folder, installed_name);
+  if (compressed) return JoinFolderAndName(split.folder, kAutoExtName);
+  return std::string(path);
+}
+
+}  // namespace
+
+FileEntry ParseFileEntry(std::string_view value, std::string_view source_folder) {
+  FileEntry entry;
+  const std::size_t comma = value.find(',');
+  if (comma != std::string_view::npos) {
+    entry.options = value.substr(comma);
+    value = value.substr(0, comma);
+  }
+  entry.disk_change = value.starts_with(kDiskChangeMarker);
+  if (entry.disk_change) value.remove_prefix(kDiskChangeMarker.size());
+
+  const std::size_t bar = value.find('|');
+  const bool has_installed_name = bar != std::string_view::npos;
+  const std::string_view path = has_installed_name ? value.substr(0, bar) : value;
+  const std::string_view installed_name =
+      has_installed_name ? value.substr(bar + 1) : std::string_view();
+
+  const SplitPath split = SplitSourcePath(path);
+  entry.compressed = split.name.ends_with('_');
+  entry.source = JoinFolderAndName(RemoveBackslash(source_folder, "B"), split.name);
+  entry.destination =
+      Destination(path, split, has_installed_name, installed_name, entry.compressed);
+  return entry;
+}
+
+bool RegistersComponent(std::string_view options) {
+  return options.find("/R") != std::string_view::npos;
+}
+
+std::string RemovalFlags(std::string_view options) { return LeftPart(options, 3); }
+
+}  // namespace setup

@@ -1,0 +1,46 @@
+#pragma once
+// The install plan: every section of the setup script that the install run works through, read
+// once at the start of the run. Values keep their macros; a phase replaces them when it uses a
+// value, since the target folder is known only after the folder check.
+
+#include <string>
+#include <vector>
+
+#include "setup/install/script/file_entry.h"
+#include "setup/install/script/registry_entry.h"
+#include "setup/install/script/relate_entry.h"
+#include "setup/install/script/script_reader.h"
+#include "setup/install/script/shortcut_boxes.h"
+#include "setup/install/script/shortcut_entry.h"
+
+namespace setup {
+
+// The numbers each numbered key runs through (from 1); a table never holds more entries.
+inline constexpr int kMaxFolders = 20;     // [MakeFolder] Folder n
+inline constexpr int kMaxFiles = 99;       // [CopyFile] File n
+inline constexpr int kMaxShortcuts = 20;   // [ShortCut] Make n, Name n
+inline constexpr int kMaxRegistry = 20;    // [Registry] Key n, Name n, Value n
+inline constexpr int kMaxRelates = 5;      // [Relate] Name n, File n
+inline constexpr int kMaxDeleteKeys = 20;  // [DeleteRegistry] Key n
+
+// Each table keeps the script's order; missing or empty numbers leave no gap.
+struct InstallPlan {
+  std::vector<std::string> folders;      // PlanFolders, each with a trailing backslash
+  std::vector<FileEntry> files;          // PlanFiles
+  std::vector<ShortcutEntry> shortcuts;  // PlanShortcuts: only those whose box is ticked
+  std::vector<RegistryEntry> registry;   // PlanRegistry
+  std::vector<RelateEntry> relates;      // PlanRelates
+  std::vector<std::string> delete_keys;  // PlanDeleteKeys: passed on to the record unchanged
+};
+
+std::vector<std::string> ReadPlanFolders(const ScriptReader& read);
+std::vector<FileEntry> ReadPlanFiles(const ScriptReader& read, std::string_view source_folder);
+std::vector<ShortcutEntry> ReadPlanShortcuts(const ScriptReader& read, const ShortcutBoxes& ticked);
+std::vector<RegistryEntry> ReadPlanRegistry(const ScriptReader& read);
+std::vector<RelateEntry> ReadPlanRelates(const ScriptReader& read);
+std::vector<std::string> ReadPlanDeleteKeys(const ScriptReader& read);
+
+InstallPlan ReadInstallPlan(const ScriptReader& read, std::string_view source_folder,
+                            const ShortcutBoxes& ticked);
+
+}  // namespace setup

@@ -1,0 +1,71 @@
+#include "setup/install/script/registry_entry.h"
+
+#include <array>
+#include <utility>
+
+#include "setup/install/script/script_integer.h"
+#include "setup/util/strutil.h"
+
+namespace setup {
+
+namespace {
+
+constexpr std::size_t kRootTagLength = 7;
+constexpr std::size_t kTypeTagLength = 5;
+
+constexpr std::array<std::pair<std::string_view, RegistryRoot>, 4> kRootTags = {{
+    {"(Cuser)", RegistryRoot::kCurrentUser},
+    {"(Class)", RegistryRoot::kClassesRoot},
+    {"(Local)", RegistryRoot::kLocalMachine},
+    {"(Users)", RegistryRoot::kUsers},
+}};
+
+constexpr std::array<std::pair<std::string_view, RegistryValueType>, 5> kTypeTags = {{
+    {"(Str)", RegistryValueType::kString},
+    {"(Exp)", RegistryValueType::kExpandString},
+    {"(Int)", RegistryValueType::kNumber},
+    {"(Dwd)", RegistryValueType::kNumber},
+    {"(Bin)", RegistryValueType::kBinary},
+}};
+
+bool HasRootTag(std::string_view key) {
+  return (!key.empty() && key.front() == '(') ||
+         (key.size() >= kRootTagLength && key[kRootTagLength - 1] == ')');
+}
+
+RegistryRoot RootOf(std::string_view tag) {
+  for (const auto& [name, root] : kRootTags) {
+    if (tag == name) return root;
+  }
+  return RegistryRoot::kCurrentUser;
+}
+
+}  // namespace
+
+RegistryKeyPath ParseRegistryKey(std::string_view key) {
+  RegistryKeyPath result;
+  std::string_view path = key;
+  if (HasRootTag(key)) {
+    // Positions count bytes of the UTF-8 text; a cut never splits a character.
+    const std::string tag = LeftPart(key, static_cast<int>(kRootTagLength));
+    result.root = RootOf(tag);
+    path = key.substr(tag.size());
+  }
+  result.path = RemoveBackslash(RemoveBackslash(path, "T"), "B");
+  return result;
+}
+
+RegistryData ParseRegistryValue(std::string_view value) {
+  RegistryData data;
+  data.text = value;
+  for (const auto& [tag, type] : kTypeTags) {
+    if (!value.starts_with(tag)) continue;
+    data.type = type;
+    data.text = value.substr(kTypeTagLength);
+    if (type == RegistryValueType::kNumber) data.number = ParseScriptInteger(data.text);
+    break;
+  }
+  return data;
+}
+
+}  // namespace setup

@@ -1,0 +1,62 @@
+#include "setup/install/script/shortcut_entry.h"
+
+#include "setup/install/script/shortcut_boxes.h"
+#include "setup/util/strutil.h"
+
+namespace setup {
+
+namespace {
+
+constexpr int kPlaceTagLength = 5;
+
+std::string_view FileNameOf(std::string_view path) {
+  return path.substr(path.find_last_of("\\:") + 1);  // npos + 1 == 0: all of it
+}
+
+bool HasPlaceTag(std::string_view name) {
+  return (!name.empty() && name.front() == '(') ||
+         (name.size() >= kPlaceTagLength && name[kPlaceTagLength - 1] == ')');
+}
+
+ShortcutPlace PlaceOf(std::string_view tag) {
+  if (tag == kPlaceDesktop) return ShortcutPlace::kDesktop;
+  if (tag == kPlaceStartUp) return ShortcutPlace::kStartUp;
+  if (tag == kPlaceSendTo) return ShortcutPlace::kSendTo;
+  return ShortcutPlace::kPrograms;  // "(Sta)" and every other tag
+}
+
+// Splits a tagged name into its place and the link name. Positions count bytes of the UTF-8
+// text; a cut never splits a character (the tags themselves are ASCII).
+void ReadPlaceAndName(std::string_view name, ShortcutLink& link) {
+  if (!HasPlaceTag(name)) {
+    link.place = ShortcutPlace::kPrograms;
+    link.link_name = name;
+    return;
+  }
+  const std::string tag = LeftPart(name, kPlaceTagLength);
+  link.place = PlaceOf(tag);
+  link.link_name = name.substr(tag.size());
+}
+
+}  // namespace
+
+ShortcutLink ResolveShortcut(const ShortcutEntry& entry, const MacroFolders& folders) {
+  ShortcutLink link;
+  link.target = ExpandRunMacros(entry.target, folders);
+  if (entry.name == kDefaultShortcutName) {
+    // The target's file name is a name, not script syntax: a comma or brackets in it stay.
+    link.place = ShortcutPlace::kPrograms;
+    link.link_name = FileNameOf(link.target);
+    return link;
+  }
+  std::string_view name = entry.name;
+  const std::size_t comma = name.find(',');
+  if (comma != std::string_view::npos) {
+    link.working_folder = ExpandRunMacros(name.substr(comma + 1), folders);
+    name = name.substr(0, comma);
+  }
+  ReadPlaceAndName(name, link);
+  return link;
+}
+
+}  // namespace setup

@@ -1,0 +1,167 @@
+// Record files: reading with the first-line check, writing and reading back, refusals, and
+// recording onto a loaded record.
+
+#include <cstdio>
+#include <fstream>
+
+#include "keyboard/window/record_format.h"
+#include "tests/native/keyboard/window/window_fixture.h"
+
+namespace {
+
+using testing_support::WindowTest;
+
+class RecordFilesTest : public WindowTest {
+ protected:
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = testing::TempDir() + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  void Open(const std::string& path) {
+    sim.windows.dialogAnswers = {path};
+    Click(form->Button9);
+  }
+};
+
+const char kOneNote[] =
+    "yumekazeoto\r\nmididrv=0\r\nchannel=13\r\nvel____=100\r\ntimer2_=850\r\n"
+    "noteon_=00060 . \x83\x68       \x83\x49\x83\x4e\x83\x5e=3\r\ntimer1_=400\r\nnoteoff=00060\r\n";
+
+TEST_F(RecordFilesTest, AcceptedFileBecomesTheConfirmedRecord) {
+  Open(Write("one.txt", kOneNote));
+  EXPECT_EQ(form->LineCount, 8);
+  EXPECT_EQ(form->TakeStart, 8);
+  EXPECT_FALSE(form->memo1->Modified());
+  EXPECT_EQ(form->memo1->Line(5), "noteon_=00060 . ド       オクタ=3");
+  EXPECT_EQ(Masked(States(), "1000111100."), "1000111100.");
+  ASSERT_EQ(sim.windows.shownDialogs.size(), 1u);
+  EXPECT_EQ(sim.windows.shownDialogs[0].defaultExt, "txt");
+  EXPECT_EQ(sim.windows.shownDialogs[0].filter,
+            "テキスト・ファイル(*.txt)|*.txt|すべてのファイル(*.*)|*.*");
+  // Recording onto it: the take starts at index 8 and a check plays from there.
+  Click(form->Button5);
+  EXPECT_EQ(form->memo1->Line(8), "mididrv=0");
+  EXPECT_EQ(form->TakeStart, 8);
+}
+
+TEST_F(RecordFilesTest, RefusedFilesLeaveOnlyTheMagicWord) {
+  const std::pair<const char*, std::string> refused[] = {
+      {"empty", ""},
+      {"first line empty", "\r\nyumekazeoto\r\n"},
+      {"wrong case", "Yumekazeoto\r\n"},
+      {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11)},
+  };
+  for (const auto& [what, bytes] : refused) {
+    SCOPED_TRACE(what);
+    sim.windows.shownBoxes.clear();
+    form->Button6->SetEnabled(false);
+    Open(Write("refused.txt", bytes));
+    ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
+    EXPECT_EQ(sim.windows.shownBoxes[0].text,
+              "テキスト・ファイルの１行目に\r\n  yumekazeoto  という文字列が無いです。\r\n"
+              "  (演奏を記録したファイルではない様なので、読み込みません)");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"yumekazeoto"}));
+    EXPECT_FALSE(form->memo1->Modified());
+    EXPECT_FALSE(form->Button6->Enabled());
+  }
+}
+
+TEST_F(RecordFilesTest, OddButReadableFilesAreReadAsText) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int lines;
+    std::string lastLine;
+  };
+  const Case cases[] = {
+      {"LF only", "yumekazeoto\nnoteon_=00060\nnoteoff=00060\n", 3, "noteoff=00060"},
+      {"CR only", "yumekazeoto\rnoteon_=00060\r", 2, "noteon_=00060"},
+      {"line of 100 000 bytes", "yumekazeoto\r\n" + std::string(100000, 'x'), 2,
+       std::string(100000, 'x')},
+      {"not Shift-JIS", "yumekazeoto\r\n\xFF\xFE", 2, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(Write("odd.txt", c.bytes));
+    EXPECT_EQ(form->memo1->Count(), c.lines);
+    EXPECT_EQ(form->memo1->Line(c.lines - 1), c.lastLine);
+    EXPECT_EQ(form->LineCount, c.lines);
+  }
+}
+
+TEST_F(RecordFilesTest, HugeFileIsRefusedWithAClearBox) {
+  std::string bytes = "yumekazeoto\r\n";
+  bytes.resize(melodan::kMaxRecordFileBytes + 1, 'x');
+  Open(Write("huge.txt", bytes));
+  ASSERT_GE(sim.windows.shownBoxes.size(), 1u);
+  EXPECT_NE(sim.windows.shownBoxes[0].text.find("大きすぎる"), std::string::npos);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"yumekazeoto"}));
+  EXPECT_FALSE(form->memo1->Modified());
+}
+
+TEST_F(RecordFilesTest, ModifiedRecordAsksAndNoKeepsIt) {
+  form->memo1->Add("noteon_=00060");
+  sim.windows.boxAnswers = {platform::mb::kIdNo};
+  Click(form->Button9);
+  EXPECT_EQ(form->memo1->Count(), 2);
+  EXPECT_TRUE(form->Button15->Enabled());
+  EXPECT_EQ(sim.windows.shownBoxes[0].text,
+            "演奏記録中の情報は失われます。\r\nファイル入力しますか？");
+}
+
+TEST_F(RecordFilesTest, MissingFileReportsTheErrorAndLeavesTheViewEmpty) {
+  const std::string path = testing::TempDir() + "/does-not-exist.txt";
+  sim.windows.dialogAnswers = {path};
+  form->Button6->SetEnabled(false);
+  sim.windows.After(0, [&] { form->Button9->Click(); });
+  sim.windows.Advance(1);
+  ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
+  EXPECT_EQ(sim.windows.shownBoxes[0].text, "ﾌｧｲﾙ " + path + " は開けません");
+  EXPECT_EQ(form->memo1->Count(), 0);
+  EXPECT_EQ(form->LineCount, 1);
+  EXPECT_FALSE(form->Button15->Enabled());
+}
+
+TEST_F(RecordFilesTest, UnwritableFileKeepsTheModifiedFlag) {
+  form->memo1->SetModified(true);
+  const std::string path = testing::TempDir() + "/no-such-folder/x.txt";
+  sim.windows.dialogAnswers = {path};
+  form->Button10->SetEnabled(true);
+  sim.windows.After(0, [&] { form->Button10->Click(); });
+  sim.windows.Advance(1);
+  ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
+  EXPECT_EQ(sim.windows.shownBoxes[0].text, "ﾌｧｲﾙ " + path + " を作成できません");
+  EXPECT_TRUE(form->memo1->Modified());
+}
+
+TEST_F(RecordFilesTest, WrittenRecordReadsBackTheSame) {
+  Open(Write("one.txt", kOneNote));
+  form->memo1->Add("channel=   5");
+  const std::string out = testing::TempDir() + "/saved.txt";
+  sim.windows.dialogAnswers = {out};
+  Click(form->Button10);
+  EXPECT_FALSE(form->memo1->Modified());
+  std::ifstream in(out, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, std::string(kOneNote) + "channel=   5\r\n");
+  const auto before = Lines();
+  Open(out);
+  EXPECT_EQ(Lines(), before);
+}
+
+TEST_F(RecordFilesTest, TouchUpMakesTheRecordEditableAndShowsHelp) {
+  Click(form->Button5);
+  Click(form->Button14);
+  EXPECT_FALSE(form->memo1->ReadOnly());
+  EXPECT_TRUE(form->Memo2->Visible());
+  EXPECT_FALSE(form->Button14->Enabled());
+  // Deleting a line above the take shifts it against TakeStart: the check starts one late.
+  auto lines = Lines();
+  lines.erase(lines.begin());
+  form->memo1->UserEdited(lines);
+  EXPECT_TRUE(form->memo1->Modified());
+  EXPECT_EQ(form->TakeStart, 1);
+}
+
+}  // namespace

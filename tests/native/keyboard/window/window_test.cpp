@@ -1,0 +1,179 @@
+// The keyboard window as a whole: start-up, device, channel and volume, size, style, drag,
+// minimise, help and close.
+
+#include "keyboard/midipipe/midpipe1.h"
+#include "tests/native/keyboard/window/window_fixture.h"
+
+namespace {
+
+using melodan::TForm1;
+using testing_support::WindowTest;
+namespace colors = melodan::colors;
+using Call = platform::sim::SimMidiOut::Call;
+
+TEST_F(WindowTest, StartsIdleWithItsDefaults) {
+  EXPECT_EQ(form->ClientWidth(), 720);
+  EXPECT_EQ(form->ClientHeight(), 120);
+  EXPECT_EQ(form->Color(), colors::kNavy);
+  EXPECT_EQ(form->Button3->Caption(), "13");
+  EXPECT_EQ(form->Button2->Caption(), "100");
+  EXPECT_EQ(form->gMpCreateNote1->Ch(), 13);
+  EXPECT_EQ(form->gMpCreateNote1->Vel(), 100);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"yumekazeoto"}));
+  EXPECT_FALSE(form->memo1->Modified());
+  EXPECT_TRUE(form->memo1->ReadOnly());
+  EXPECT_EQ(form->LineCount, 1);
+  EXPECT_EQ(States(), "10000100001");
+  EXPECT_TRUE(form->Button17->Enabled() == false && form->Button18->Enabled());
+  EXPECT_EQ(form->Image1->Picture(), TForm1::kNormalKeyboard);
+  EXPECT_FALSE(form->gMpdMidiOut1->Active());
+  EXPECT_EQ(form->Hint(), TForm1::kStartHint);
+  EXPECT_FALSE(form->Memo2->Visible());
+  EXPECT_EQ(form->Memo2->Count(), 66);
+  EXPECT_EQ(form->gMpOutPortCombo1->Items().size(), 3u);
+  EXPECT_EQ(form->gMpCreateNote1->Hint(), "-> gMpdMidiOut1");
+}
+
+TEST_F(WindowTest, AcquireAndReleaseTheDevice) {
+  Click(form->Button4);
+  EXPECT_TRUE(form->gMpdMidiOut1->Active());
+  EXPECT_EQ(form->Button4->Caption(), "MIDI解放");
+  EXPECT_EQ(form->Hint(), "");
+  Click(form->Button4);
+  EXPECT_FALSE(form->gMpdMidiOut1->Active());
+  EXPECT_EQ(form->Button4->Caption(), "MIDI取得");
+  EXPECT_EQ(form->Hint(), "");  // never set again
+
+  sim.midi.refuseOpen.insert(0);
+  Click(form->Button4);  // the error escapes to the default display
+  EXPECT_EQ(form->Button4->Caption(), "MIDI取得");
+  EXPECT_FALSE(form->gMpdMidiOut1->Active());
+}
+
+TEST_F(WindowTest, MachineWithoutDevicesStartsAndReportsTheOpenError) {
+  form.reset();
+  sim.midi.SetDevices({}, false);
+  form = std::make_unique<TForm1>(nullptr);
+  EXPECT_TRUE(form->gMpOutPortCombo1->Items().empty());
+  try {
+    form->Button4Click();
+    ADD_FAILURE();
+  } catch (const midipipe::EgMpError& e) {
+    EXPECT_STREQ(e.what(), "cannot open MidiOutPort! : port=0");
+  }
+  EXPECT_EQ(form->Button4->Caption(), "MIDI取得");
+  EXPECT_EQ(form->Hint(), TForm1::kStartHint);
+}
+
+TEST_F(WindowTest, UpDownsSetChannelAndVolumeWithoutWrapping) {
+  for (int i = 0; i < 5; ++i) form->UpDown1->UserStep(platform::TUDBtnType::btNext);
+  EXPECT_EQ(form->Button3->Caption(), "16");
+  EXPECT_EQ(form->gMpCreateNote1->Ch(), 16);
+  form->gMpCreateNote1->SetCh(3);  // a record played since: the handler would set it again
+  form->UpDown1->UserStep(platform::TUDBtnType::btNext);  // at 16: no handler runs
+  EXPECT_EQ(form->gMpCreateNote1->Ch(), 3);
+  for (int i = 0; i < 60; ++i) form->UpDown2->UserStep(platform::TUDBtnType::btPrev);
+  EXPECT_EQ(form->Button2->Caption(), "50");
+  EXPECT_EQ(form->gMpCreateNote1->Vel(), 50);
+}
+
+TEST_F(WindowTest, SizeBarScalesWindowAndKeyboard) {
+  struct Case {
+    int position, width, height, keysW, keysH;
+  };
+  for (const Case& c :
+       {Case{64, 460, 94, 448, 44}, Case{100, 720, 120, 700, 70}, Case{80, 576, 106, 560, 56}}) {
+    SCOPED_TRACE(c.position);
+    form->TrackBar2->SetPosition(c.position);
+    EXPECT_EQ(form->ClientWidth(), c.width);
+    EXPECT_EQ(form->ClientHeight(), c.height);
+    EXPECT_EQ(form->Image1->Width(), c.keysW);
+    EXPECT_EQ(form->Image1->Height(), c.keysH);
+    EXPECT_EQ(form->Image1->Left(), 10);
+    EXPECT_EQ(form->Image1->Top(), 50);
+  }
+}
+
+TEST_F(WindowTest, KeyboardStyleButtonsSwapPictureAndEachOther) {
+  Click(form->Button18);
+  EXPECT_EQ(form->Image1->Picture(), TForm1::kColorKeyboard);
+  EXPECT_FALSE(form->Button18->Enabled());
+  EXPECT_TRUE(form->Button17->Enabled());
+  Click(form->Button17);
+  EXPECT_EQ(form->Image1->Picture(), TForm1::kNormalKeyboard);
+}
+
+TEST_F(WindowTest, DragMinimiseAndHelp) {
+  form->Perform(platform::kWmMouseMove, 0, platform::PackPoint(5, 5));
+  EXPECT_TRUE(sim.windows.drags.empty());
+  form->Perform(platform::kWmMouseMove, platform::kMkLButton, platform::PackPoint(300, 40));
+  ASSERT_EQ(sim.windows.drags.size(), 1u);
+  EXPECT_EQ(sim.windows.drags[0].x, 300);
+  Click(form->Button12);
+  EXPECT_EQ(form->WindowState(), platform::TWindowState::wsMinimized);
+  sim.windows.boxAnswers = {platform::mb::kIdNo, platform::mb::kIdYes};
+  Click(form->Button13);
+  EXPECT_TRUE(sim.windows.shellOpened.empty());
+  Click(form->Button13);
+  EXPECT_EQ(sim.windows.shellOpened, (std::vector<std::string>{"melodan_README.htm"}));
+}
+
+TEST_F(WindowTest, PressesOnTheKeyboardSoundMonophonically) {
+  Click(form->Button4);
+  sim.midi.events.clear();
+  Press(15, 10);                                     // C♯
+  Press(140, 60, platform::TMouseButton::mbMiddle);  // middle press moves to C
+  EXPECT_EQ(form->Label3->Caption(), "音程=60");
+  Release(0, 0);  // left release stops what sounds last
+  EXPECT_EQ(form->Label3->Caption(), "");
+  EXPECT_EQ(Notes(), (std::vector<std::uint32_t>{0x00003C9C, 0x0064319C, 0x0000319C, 0x00643C9C,
+                                                 0x00003C9C}));
+  Press(0, 0, platform::TMouseButton::mbRight);  // not recording: nothing
+  EXPECT_EQ(form->Color(), colors::kNavy);
+  EXPECT_EQ(Notes().size(), 5u);
+}
+
+TEST_F(WindowTest, MiddleReleaseOutsideThePictureIsLostAndTheNoteSoundsOn) {
+  Click(form->Button4);
+  sim.midi.events.clear();
+  Press(30, 60, platform::TMouseButton::mbMiddle);
+  sim.windows.MouseUp(nullptr, platform::TMouseButton::mbMiddle, 0, 0);
+  sim.windows.ProcessMessages();
+  EXPECT_EQ(Notes().size(), 2u);  // off (nothing), on: no note-off arrived
+  Press(50, 60);
+  EXPECT_EQ(Notes()[2], 0x0000329Cu);  // the next press ends it
+  // The left button is captured: its release arrives even outside the picture.
+  sim.windows.MouseUp(nullptr, platform::TMouseButton::mbLeft, 0, 0);
+  sim.windows.ProcessMessages();
+  EXPECT_EQ(Notes().back(), 0x0000349Cu);
+}
+
+TEST_F(WindowTest, CloseWhenNotModifiedReleasesWaitsReacquiresAndEnds) {
+  const std::int64_t start = sim.windows.NowMs();
+  Click(form->Button1);
+  EXPECT_TRUE(sim.windows.quitPosted);
+  EXPECT_TRUE(sim.windows.shownBoxes.empty());
+  EXPECT_GT(sim.windows.NowMs() - start, 500);
+  EXPECT_TRUE(form->gMpdMidiOut1->Active());
+}
+
+TEST_F(WindowTest, CloseWithAModifiedRecordAsksFirst) {
+  form->memo1->SetModified(true);
+  sim.windows.boxAnswers = {platform::mb::kIdYes};
+  sim.windows.dialogAnswers = {std::nullopt};  // save dialog cancelled
+  Click(form->Button1);
+  EXPECT_FALSE(sim.windows.quitPosted);
+  EXPECT_TRUE(form->gMpdMidiOut1->Active());
+  ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
+  EXPECT_EQ(sim.windows.shownBoxes[0].text,
+            "演奏記録が変更されている可能性があります。\r\nファイル出力しますか？");
+  sim.windows.boxAnswers = {platform::mb::kIdCancel};
+  Click(form->Button1);
+  EXPECT_FALSE(sim.windows.quitPosted);
+  sim.windows.boxAnswers = {platform::mb::kIdNo};
+  Click(form->Button1);
+  EXPECT_TRUE(sim.windows.quitPosted);
+  EXPECT_EQ(sim.windows.shownDialogs.size(), 1u);  // nothing was written
+}
+
+}  // namespace

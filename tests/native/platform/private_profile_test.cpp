@@ -1,0 +1,146 @@
+// Our reader and writer of settings files, in memory and on files, against the table of cases
+// that the Windows test also runs through the platform's own functions.
+
+#include "platform/files/private_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/files/profile_document.h"
+#include "setup/util/ini_file.h"
+#include "tests/shared/profile_cases.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::profile::Document;
+
+using profile_cases::Printable;
+
+class ProfileFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           (std::string("profile_test_") +
+            std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // A file with these bytes (none for a null view), and its path.
+  std::string Place(std::string_view bytes, int n) {
+    std::string name = std::to_string(n);
+    name.insert(0, 1, 'F');
+    const fs::path path = dir_ / (name + ".INI");
+    if (bytes.data() != nullptr) {
+      std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    return path.string();
+  }
+
+  static std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  fs::path dir_;
+};
+
+TEST(ProfileDocument, ReadsAsThePlatformDoes) {
+  for (const auto& c : profile_cases::ReadCases()) {
+    SCOPED_TRACE(testing::Message()
+                 << "[" << c.section << "] " << c.key << " in " << Printable(c.file.substr(0, 60)));
+    const Document document{std::string(c.file)};
+    EXPECT_EQ(Printable(document.Value(c.section, c.key, c.fallback)), Printable(c.expected));
+  }
+}
+
+TEST(ProfileDocument, WritesAsThePlatformDoes) {
+  for (const auto& c : profile_cases::WriteCases()) {
+    SCOPED_TRACE(c.name);
+    Document document{std::string(c.before)};
+    for (const auto& w : c.writes) {
+      if (w.key == nullptr) {
+        document.RemoveSection(w.section);
+      } else {
+        document.SetValue(w.section, w.key, w.value);
+      }
+    }
+    EXPECT_EQ(Printable(document.Bytes()), Printable(c.after));
+  }
+}
+
+TEST(ProfileDocument, TellsWhetherAnythingChanged) {
+  Document document{std::string(profile_cases::kLoose)};
+  EXPECT_FALSE(document.SetValue("a", "K1", " v1 "));
+  EXPECT_FALSE(document.RemoveSection("C"));
+  EXPECT_TRUE(document.SetValue("A", "k1", "v2"));
+  EXPECT_TRUE(document.RemoveSection("B"));
+}
+
+TEST(ProfileDocument, ValueFitsTheCallersBuffer) {
+  const Document document{"[s]\r\nk=\"ab\x82\xA0\"\r\n"};
+  EXPECT_EQ(document.Value("s", "k", "", 0), "");
+  EXPECT_EQ(document.Value("s", "k", "", 1), "");
+  EXPECT_EQ(document.Value("s", "k", "", 3), "ab");
+  EXPECT_EQ(document.Value("s", "k", "", 4), "ab");  // never half of あ
+  EXPECT_EQ(document.Value("s", "k", "", 5), "abあ");
+}
+
+TEST_F(ProfileFiles, ReadIniStringReadsTheTable) {
+  int n = 0;
+  for (const auto& c : profile_cases::ReadCases()) {
+    SCOPED_TRACE(testing::Message() << "[" << c.section << "] " << c.key);
+    const std::string path = Place(c.file, ++n);
+    EXPECT_EQ(Printable(setup::ReadIniString(c.section, c.key, c.fallback, path)),
+              Printable(c.expected));
+  }
+}
+
+TEST_F(ProfileFiles, WriteSequencesGiveTheTablesFiles) {
+  int n = 0;
+  for (const auto& c : profile_cases::WriteCases()) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Place(c.before, ++n);
+    for (const auto& w : c.writes) {
+      int error = 0;
+      const bool ok = w.key == nullptr ? platform::profile::RemoveSection(w.section, path, error)
+                                       : setup::WriteIniString(w.section, w.key, w.value, path);
+      EXPECT_TRUE(ok) << error;
+    }
+    if (c.after.data() == nullptr) {
+      EXPECT_FALSE(fs::exists(path));
+    } else {
+      EXPECT_EQ(Printable(Contents(path)), Printable(c.after));
+    }
+  }
+}
+
+TEST_F(ProfileFiles, WriteIntoAMissingFolderFails) {
+  const std::string path = (dir_ / "missing" / "X.INI").string();
+  EXPECT_FALSE(setup::WriteIniString("s", "k", "v", path));
+  EXPECT_EQ(setup::ReadIniString("s", "k", "D", path), "D");
+}
+
+TEST_F(ProfileFiles, RemovingFromAMissingFileMakesNoFile) {
+  const std::string path = Place(profile_cases::kNoFile, 1);
+  int error = 0;
+  EXPECT_TRUE(platform::profile::RemoveSection("s", path, error));
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(platform::profile::FlushCache(path));
+}
+
+TEST_F(ProfileFiles, AnUnreadableFileIsNotReplaced) {
+  // A folder in the file's place cannot be read as a file; it must survive the write.
+  const std::string path = (dir_ / "DIR.INI").string();
+  fs::create_directories(dir_ / "DIR.INI" / "inside");
+  EXPECT_FALSE(setup::WriteIniString("s", "k", "v", path));
+  EXPECT_TRUE(fs::exists(dir_ / "DIR.INI" / "inside"));
+}
+
+}  // namespace

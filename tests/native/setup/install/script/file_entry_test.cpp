@@ -1,0 +1,80 @@
+// [CopyFile] values taken apart.
+
+#include "setup/install/script/file_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/native/setup/install/script/script_values.h"
+
+namespace {
+
+using namespace setup;
+using script_test::AllTicked;
+using script_test::SampleFolders;
+using script_test::ScriptValues;
+
+TEST(SetupScriptFiles, ValuesAreTakenApartInOrder) {
+  const struct {
+    const char* value;
+    bool disk_change;
+    bool compressed;
+    const char* source;
+    const char* destination;
+    const char* options;
+  } cases[] = {
+      {"(App)\\VIEWER.EX_", false, true, "D:\\SRC\\VIEWER.EX_", "(App)\\AUTO.EXT", ""},
+      {"(App)\\VIEWER.EX_|VIEWER.EXE", false, true, "D:\\SRC\\VIEWER.EX_", "(App)\\VIEWER.EXE", ""},
+      {"(App)\\README.TXT", false, false, "D:\\SRC\\README.TXT", "(App)\\README.TXT", ""},
+      // Never from a subfolder of the source.
+      {"(App)\\SUB\\DATA.DAT,/L", false, false, "D:\\SRC\\DATA.DAT", "(App)\\SUB\\DATA.DAT", ",/L"},
+      {"(Dch)(App)\\BIN\\VIEWER.EX_|VIEWER.EXE,/R", true, true, "D:\\SRC\\VIEWER.EX_",
+       "(App)\\BIN\\VIEWER.EXE", ",/R"},
+      // The marker is case-sensitive: otherwise it stays part of the path.
+      {"(dch)(App)\\A.TXT", false, false, "D:\\SRC\\A.TXT", "(dch)(App)\\A.TXT", ""},
+      {"(App)\\A.TXT(Dch)", false, false, "D:\\SRC\\A.TXT(Dch)", "(App)\\A.TXT(Dch)", ""},
+      // The options are cut off first, further commas and bars included.
+      {"(App)\\A.TX_|B.TXT,/C/R,x|y", false, true, "D:\\SRC\\A.TX_", "(App)\\B.TXT", ",/C/R,x|y"},
+      {"(App)\\A.TXT,", false, false, "D:\\SRC\\A.TXT", "(App)\\A.TXT", ","},
+      // AUTO.EXT as the installed name of a file that is not compressed is an ordinary name.
+      {"(App)\\A.TXT|AUTO.EXT", false, false, "D:\\SRC\\A.TXT", "(App)\\AUTO.EXT", ""},
+      {"(Win)\\SYSTEM\\X.DL_|X.DLL,/F", false, true, "D:\\SRC\\X.DL_", "(Win)\\SYSTEM\\X.DLL",
+       ",/F"},
+      // The source name starts after the last backslash or colon.
+      {"A:B.TXT", false, false, "D:\\SRC\\B.TXT", "A:B.TXT", ""},
+      {"(App)\\DIR\\", false, false, "D:\\SRC\\", "(App)\\DIR\\", ""},
+      {"(App)\\データ\\読んで.TX_", false, true, "D:\\SRC\\読んで.TX_", "(App)\\データ\\AUTO.EXT",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    for (const char* source_folder : {"D:\\SRC\\", "D:\\SRC"}) {
+      const FileEntry entry = ParseFileEntry(c.value, source_folder);
+      EXPECT_EQ(entry.disk_change, c.disk_change);
+      EXPECT_EQ(entry.compressed, c.compressed);
+      EXPECT_EQ(entry.source, c.source);
+      EXPECT_EQ(entry.destination, c.destination);
+      EXPECT_EQ(entry.options, c.options);
+    }
+  }
+}
+
+TEST(SetupScriptFiles, RegistrationAnywhereAndRemovalFlagsOnlyFirst) {
+  const struct {
+    const char* options;
+    bool registers;
+    const char* removal;
+  } cases[] = {
+      {"", false, ""},        {",/R", true, ",/R"},  {",/r", false, ",/r"}, {",/C/R", true, ",/C"},
+      {",/R/C", true, ",/R"}, {",/L", false, ",/L"}, {",", false, ","},     {", /F", false, ", /"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    EXPECT_EQ(RegistersComponent(c.options), c.registers);
+    EXPECT_EQ(RemovalFlags(c.options), c.removal);
+  }
+}
+
+}  // namespace

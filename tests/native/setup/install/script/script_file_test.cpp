@@ -1,0 +1,38 @@
+// The setup script read from its Shift-JIS file on a simulated drive, call by call.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/text.h"
+#include "platform/files/file_system.h"
+#include "platform/files/whole_file.h"
+#include "setup/install/script/install_plan.h"
+#include "setup/install/script/script_reader.h"
+#include "setup/install/script/start_values.h"
+#include "tests/native/platform/sim_drives_fixture.h"
+
+namespace {
+
+using namespace setup;
+
+class SetupScriptFile : public SimDrives {};
+
+TEST_F(SetupScriptFile, ReadsTheShiftJisFileOnTheDrive) {
+  const std::string script = platform::text::Utf8ToSjis(
+      "[Title]\r\nSetup = ビューア 1.0 \r\n[CopyFile]\r\nFile2=(App)\\表示.EX_|表示.EXE,/R\r\n");
+  int error = 0;
+  ASSERT_EQ(platform::fs::MakeFolder("C:\\TEMP"), 0u);
+  ASSERT_TRUE(platform::files::WriteAll("C:\\TEMP\\SETUP.INI", script, error));
+  const ScriptReader read = ScriptFileReader("C:\\TEMP\\SETUP.INI");
+  EXPECT_EQ(ReadStartValues(read).setup_title, "ビューア 1.0");
+  const std::vector<FileEntry> files = ReadPlanFiles(read, "A:\\");
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].source, "A:\\表示.EX_");
+  EXPECT_EQ(files[0].destination, "(App)\\表示.EXE");
+  EXPECT_EQ(ReadStartValues(ScriptFileReader("C:\\TEMP\\MISSING.INI")).setup_title,
+            "Kaede Installer");
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The message loop, its clock and timers, the end of the program, the window drag and the file
+// dialogs' filter on the real window system.
+
+#include "tests/wine/platform/controls_fixture.h"
+
+namespace controls_test {
+
+TEST_F(ControlsOnWin32, FiftyMillisecondTimerTicksTwentyTimesASecondFromTheMessageLoop) {
+  TTimer timer(nullptr);
+  std::vector<double> ticks;
+  const auto start = Clock::now();
+  timer.OnTimer = [&ticks, start](TComponent*) { ticks.push_back(MsSince(start)); };
+  timer.SetInterval(50);
+  while (MsSince(start) < 1000) Application().HandleMessage();
+  timer.SetInterval(0);
+  ASSERT_GE(ticks.size(), 2u);
+  const double meanPeriod = (ticks.back() - ticks.front()) / static_cast<double>(ticks.size() - 1);
+  std::printf("[ measured ] %zu ticks in 1 s, mean period %.2f ms\n", ticks.size(), meanPeriod);
+  EXPECT_GE(ticks.size(), 15u);
+  EXPECT_LE(ticks.size(), 25u);
+}
+
+TEST_F(ControlsOnWin32, WaitForMessageSleepsUntilItsTimeOrAMessage) {
+  Application().ProcessMessages();
+  auto& windows = Windows();
+
+  auto start = Clock::now();
+  windows.WaitForMessage(windows.NowUs() + 30000);
+  const double idleMs = MsSince(start);
+  std::printf("[ measured ] idle wait of 30 ms took %.2f ms\n", idleMs);
+  EXPECT_GE(idleMs, 29.0);
+  EXPECT_LE(idleMs, 60.0);
+
+  PostMessageW(FormHwnd(), WM_NULL, 0, 0);
+  start = Clock::now();
+  windows.WaitForMessage(windows.NowUs() + 1000000);
+  EXPECT_LT(MsSince(start), 10.0);
+  Application().ProcessMessages();
+
+  // A message from another thread wakes the wait.
+  const HWND target = FormHwnd();
+  std::thread poster([target] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    PostMessageW(target, WM_NULL, 0, 0);
+  });
+  start = Clock::now();
+  windows.WaitForMessage(windows.NowUs() + 2000000);
+  const double wokenMs = MsSince(start);
+  poster.join();
+  Application().ProcessMessages();
+  EXPECT_GE(wokenMs, 15.0);
+  EXPECT_LT(wokenMs, 200.0);
+
+  // The clock counts milliseconds.
+  const std::int64_t before = windows.NowMs();
+  Sleep(100);
+  EXPECT_NEAR(static_cast<double>(windows.NowMs() - before), 100.0, 20.0);
+}
+
+TEST_F(ControlsOnWin32, QuitMessagesEndTheLoopOnce) {
+  auto& windows = Windows();
+  auto quitWaiting = [&windows] {
+    const auto start = Clock::now();
+    windows.WaitForMessage(windows.NowUs() + 30000);
+    MSG msg;
+    return MsSince(start) < 25.0 && PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
+  };
+  // The program ends itself: its quit message comes back once, and is not posted again.
+  Application().Terminate();
+  EXPECT_TRUE(Application().Terminated());
+  EXPECT_TRUE(quitWaiting());
+  Application().ProcessMessages();
+  EXPECT_FALSE(quitWaiting());
+  Application().Restart();
+
+  // A program started again before the loop took the quit message of the one before.
+  Application().Terminate();
+  Application().Restart();
+  Application().ProcessMessages();
+  EXPECT_FALSE(Application().Terminated());
+
+  // Someone else posts the quit message: the program ends, without posting another.
+  PostQuitMessage(0);
+  Application().ProcessMessages();
+  EXPECT_TRUE(Application().Terminated());
+  EXPECT_FALSE(quitWaiting());
+  Application().Restart();
+  Application().ProcessMessages();
+  EXPECT_FALSE(Application().Terminated());
+}
+
+TEST_F(ControlsOnWin32, StartWindowDragReturnsWhenTheButtonIsUp) {
+  // The move loop ends at the release; here it is already waiting.
+  PostMessageW(FormHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  const auto start = Clock::now();
+  Windows().StartWindowDrag(*form, 5, 5);
+  Application().ProcessMessages();
+  EXPECT_LT(MsSince(start), 1000.0);
+  EXPECT_NE(GetCapture(), FormHwnd());
+  EXPECT_TRUE(IsWindowVisible(FormHwnd()));
+}
+
+TEST(FileDialogFilter, BecomesANulSeparatedListEndedByTwoNuls) {
+  const std::wstring nul(1, L'\0');
+  const std::wstring expected = L"テキスト・ファイル(*.txt)" + nul + L"*.txt" + nul +
+                                L"すべてのファイル(*.*)" + nul + L"*.*" + nul + nul;
+  EXPECT_EQ(platform::win32::FileDialogFilter(
+                "テキスト・ファイル(*.txt)|*.txt|すべてのファイル(*.*)|*.*"),
+            expected);
+  EXPECT_EQ(platform::win32::FileDialogFilter(""), L"");
+}
+
+}  // namespace controls_test
