@@ -30,7 +30,7 @@ void Check(bool condition) {
 MacroFolders FoldersFrom(const ScriptReader& read) {
   MacroFolders folders;
   folders.target = ReadOr(read, "Fuzz", "Target", "C:\\Program Files\\Viewer\\");
-  folders.program_files = ReadOr(read, "Fuzz", "ProgramFiles", "C:\\Program Files");
+  folders.programFiles = ReadOr(read, "Fuzz", "ProgramFiles", "C:\\Program Files");
   folders.windows = ReadOr(read, "Fuzz", "Windows", "C:\\WINDOWS");
   folders.system = ReadOr(read, "Fuzz", "System", "C:\\WINDOWS\\SYSTEM");
   folders.temp = ReadOr(read, "Fuzz", "Temp", "C:\\TEMP\\");
@@ -39,17 +39,17 @@ MacroFolders FoldersFrom(const ScriptReader& read) {
 
 void CheckStart(const ScriptReader& read, const MacroFolders& folders) {
   const StartValues start = ReadStartValues(read);
-  Check(start.setup_speed >= 1);
-  Check(!start.setup_title.empty() && !start.unsetup_title.empty());
-  Check(!start.default_folder.empty());
-  Check(ResolveInitialFolder(start.default_folder, folders).ends_with('\\'));
-  (void)ReadUninstallEntryName(read, start.unsetup_title);
+  Check(start.setupSpeed >= 1);
+  Check(!start.setupTitle.empty() && !start.unsetupTitle.empty());
+  Check(!start.defaultFolder.empty());
+  Check(ResolveInitialFolder(start.defaultFolder, folders).ends_with('\\'));
+  (void)ReadUninstallEntryName(read, start.unsetupTitle);
 }
 
 void CheckPlan(const InstallPlan& plan, const MacroFolders& folders) {
   Check(plan.folders.size() <= kMaxFolders && plan.files.size() <= kMaxFiles);
   Check(plan.shortcuts.size() <= kMaxShortcuts && plan.registry.size() <= kMaxRegistry);
-  Check(plan.relates.size() <= kMaxRelates && plan.delete_keys.size() <= kMaxDeleteKeys);
+  Check(plan.relates.size() <= kMaxRelates && plan.deleteKeys.size() <= kMaxDeleteKeys);
   for (const std::string& folder : plan.folders) (void)ExpandRunMacros(folder, folders);
   for (const FileEntry& file : plan.files) {
     Check(file.options.empty() || file.options.front() == ',');
@@ -63,15 +63,15 @@ void CheckPlan(const InstallPlan& plan, const MacroFolders& folders) {
     (void)ResolveShortcut(shortcut, folders);
   }
   for (const RegistryEntry& entry : plan.registry) {
-    Check(!entry.key.empty() && !entry.value_name.empty());
+    Check(!entry.key.empty() && !entry.valueName.empty());
     (void)ParseRegistryKey(entry.key);
     (void)ParseRegistryValue(ExpandRunMacros(entry.value, folders));
   }
   for (const RelateEntry& relate : plan.relates) {
     (void)ParseRelateName(relate.name);
-    Check(ResolveRelateFile(relate.file, folders).icon_location.find(',') != std::string::npos);
+    Check(ResolveRelateFile(relate.file, folders).iconLocation.find(',') != std::string::npos);
   }
-  for (const std::string& key : plan.delete_keys) (void)ParseRegistryKey(key);
+  for (const std::string& key : plan.deleteKeys) (void)ParseRegistryKey(key);
 }
 
 }  // namespace

@@ -12,10 +12,10 @@ struct SplitPath {
 };
 
 SplitPath SplitSourcePath(std::string_view path) {
-  const std::size_t name_at = path.find_last_of("\\:") + 1;  // npos + 1 == 0
-  const std::size_t last_backslash = path.rfind('\\');
-  const std::size_t folder_end = last_backslash != std::string_view::npos ? last_backslash : 0;
-  return {path.substr(0, folder_end), path.substr(name_at)};
+  const std::size_t nameAt = path.find_last_of("\\:") + 1;  // npos + 1 == 0
+  const std::size_t lastBackslash = path.rfind('\\');
+  const std::size_t folderEnd = lastBackslash != std::string_view::npos ? lastBackslash : 0;
+  return {path.substr(0, folderEnd), path.substr(nameAt)};
 }
 
 std::string JoinFolderAndName(std::string_view folder, std::string_view name) {
@@ -25,36 +25,35 @@ std::string JoinFolderAndName(std::string_view folder, std::string_view name) {
   return joined;
 }
 
-std::string Destination(std::string_view path, const SplitPath& split, bool has_installed_name,
-                        std::string_view installed_name, bool compressed) {
-  if (has_installed_name) return JoinFolderAndName(split.folder, installed_name);
+std::string Destination(std::string_view path, const SplitPath& split, bool hasInstalledName,
+                        std::string_view installedName, bool compressed) {
+  if (hasInstalledName) return JoinFolderAndName(split.folder, installedName);
   if (compressed) return JoinFolderAndName(split.folder, kAutoExtName);
   return std::string(path);
 }
 
 }  // namespace
 
-FileEntry ParseFileEntry(std::string_view value, std::string_view source_folder) {
+FileEntry ParseFileEntry(std::string_view value, std::string_view sourceFolder) {
   FileEntry entry;
   const std::size_t comma = value.find(',');
   if (comma != std::string_view::npos) {
     entry.options = value.substr(comma);
     value = value.substr(0, comma);
   }
-  entry.disk_change = value.starts_with(kDiskChangeMarker);
-  if (entry.disk_change) value.remove_prefix(kDiskChangeMarker.size());
+  entry.diskChange = value.starts_with(kDiskChangeMarker);
+  if (entry.diskChange) value.remove_prefix(kDiskChangeMarker.size());
 
   const std::size_t bar = value.find('|');
-  const bool has_installed_name = bar != std::string_view::npos;
-  const std::string_view path = has_installed_name ? value.substr(0, bar) : value;
-  const std::string_view installed_name =
-      has_installed_name ? value.substr(bar + 1) : std::string_view();
+  const bool hasInstalledName = bar != std::string_view::npos;
+  const std::string_view path = hasInstalledName ? value.substr(0, bar) : value;
+  const std::string_view installedName =
+      hasInstalledName ? value.substr(bar + 1) : std::string_view();
 
   const SplitPath split = SplitSourcePath(path);
   entry.compressed = split.name.ends_with('_');
-  entry.source = JoinFolderAndName(RemoveBackslash(source_folder, "B"), split.name);
-  entry.destination =
-      Destination(path, split, has_installed_name, installed_name, entry.compressed);
+  entry.source = JoinFolderAndName(RemoveBackslash(sourceFolder, "B"), split.name);
+  entry.destination = Destination(path, split, hasInstalledName, installedName, entry.compressed);
   return entry;
 }
 

@@ -13,11 +13,11 @@ inline constexpr std::string_view kAutoExtName = "AUTO.EXT";
 
 struct FileEntry {
   // The file is the first of the next source disk: the run asks for that disk before it.
-  bool disk_change = false;
+  bool diskChange = false;
   // The source file name ends in "_": an LZ-compressed file that the run expands while copying.
   bool compressed = false;
   // The source folder without its trailing backslash, "\" and the source file name. The marker
-  // is not part of it; it is `disk_change`.
+  // is not part of it; it is `diskChange`.
   std::string source;
   // The installed path, macros not yet replaced; it may end in "\AUTO.EXT".
   std::string destination;
@@ -27,8 +27,8 @@ struct FileEntry {
 
 // Takes a non-empty [CopyFile] value apart: options at the first comma, then the "(Dch)" marker,
 // then the installed name after the first "|"; the source name is the path's text after its last
-// "\" or ":", always looked for in `source_folder`.
-FileEntry ParseFileEntry(std::string_view value, std::string_view source_folder);
+// "\" or ":", always looked for in `sourceFolder`.
+FileEntry ParseFileEntry(std::string_view value, std::string_view sourceFolder);
 
 // The options ask for the installed file to be registered as a component ("/R" anywhere).
 bool RegistersComponent(std::string_view options);

@@ -25,10 +25,10 @@ std::vector<std::string> ReadPlanFolders(const ScriptReader& read) {
   return folders;
 }
 
-std::vector<FileEntry> ReadPlanFiles(const ScriptReader& read, std::string_view source_folder) {
+std::vector<FileEntry> ReadPlanFiles(const ScriptReader& read, std::string_view sourceFolder) {
   std::vector<FileEntry> files;
   for (const std::string& value : ReadNumbered(read, "CopyFile", "File", kMaxFiles)) {
-    files.push_back(ParseFileEntry(value, source_folder));
+    files.push_back(ParseFileEntry(value, sourceFolder));
   }
   return files;
 }
@@ -51,10 +51,10 @@ std::vector<RegistryEntry> ReadPlanRegistry(const ScriptReader& read) {
   for (int n = 1; n <= kMaxRegistry; ++n) {
     std::string key = read("Registry", NumberedKey("Key", n));
     if (key.empty()) continue;
-    std::string value_name = read("Registry", NumberedKey("Name", n));
-    if (value_name.empty()) continue;
+    std::string valueName = read("Registry", NumberedKey("Name", n));
+    if (valueName.empty()) continue;
     registry.push_back(
-        {std::move(key), std::move(value_name), read("Registry", NumberedKey("Value", n))});
+        {std::move(key), std::move(valueName), read("Registry", NumberedKey("Value", n))});
   }
   return registry;
 }
@@ -75,15 +75,15 @@ std::vector<std::string> ReadPlanDeleteKeys(const ScriptReader& read) {
   return ReadNumbered(read, "DeleteRegistry", "Key", kMaxDeleteKeys);
 }
 
-InstallPlan ReadInstallPlan(const ScriptReader& read, std::string_view source_folder,
+InstallPlan ReadInstallPlan(const ScriptReader& read, std::string_view sourceFolder,
                             const ShortcutBoxes& ticked) {
   InstallPlan plan;
   plan.folders = ReadPlanFolders(read);
-  plan.files = ReadPlanFiles(read, source_folder);
+  plan.files = ReadPlanFiles(read, sourceFolder);
   plan.shortcuts = ReadPlanShortcuts(read, ticked);
   plan.registry = ReadPlanRegistry(read);
   plan.relates = ReadPlanRelates(read);
-  plan.delete_keys = ReadPlanDeleteKeys(read);
+  plan.deleteKeys = ReadPlanDeleteKeys(read);
   return plan;
 }
 

@@ -30,17 +30,17 @@ struct InstallPlan {
   std::vector<ShortcutEntry> shortcuts;  // PlanShortcuts: only those whose box is ticked
   std::vector<RegistryEntry> registry;   // PlanRegistry
   std::vector<RelateEntry> relates;      // PlanRelates
-  std::vector<std::string> delete_keys;  // PlanDeleteKeys: passed on to the record unchanged
+  std::vector<std::string> deleteKeys;   // PlanDeleteKeys: passed on to the record unchanged
 };
 
 std::vector<std::string> ReadPlanFolders(const ScriptReader& read);
-std::vector<FileEntry> ReadPlanFiles(const ScriptReader& read, std::string_view source_folder);
+std::vector<FileEntry> ReadPlanFiles(const ScriptReader& read, std::string_view sourceFolder);
 std::vector<ShortcutEntry> ReadPlanShortcuts(const ScriptReader& read, const ShortcutBoxes& ticked);
 std::vector<RegistryEntry> ReadPlanRegistry(const ScriptReader& read);
 std::vector<RelateEntry> ReadPlanRelates(const ScriptReader& read);
 std::vector<std::string> ReadPlanDeleteKeys(const ScriptReader& read);
 
-InstallPlan ReadInstallPlan(const ScriptReader& read, std::string_view source_folder,
+InstallPlan ReadInstallPlan(const ScriptReader& read, std::string_view sourceFolder,
                             const ShortcutBoxes& ticked);
 
 }  // namespace setup

@@ -8,9 +8,9 @@
 namespace setup {
 
 struct RegistryEntry {
-  std::string key;         // [Registry] Key n: root tag and key path
-  std::string value_name;  // [Registry] Name n, never empty
-  std::string value;       // [Registry] Value n: type tag and data, macros not yet replaced
+  std::string key;        // [Registry] Key n: root tag and key path
+  std::string valueName;  // [Registry] Name n, never empty
+  std::string value;      // [Registry] Value n: type tag and data, macros not yet replaced
 };
 
 enum class RegistryRoot { kCurrentUser, kClassesRoot, kLocalMachine, kUsers };

@@ -29,9 +29,9 @@ RelateFile ResolveRelateFile(std::string_view file, const MacroFolders& folders)
       comma == std::string_view::npos ? kFirstIcon : file.substr(comma + 1);
   RelateFile result;
   result.program = ExpandRunMacros(file.substr(0, comma), folders);
-  result.icon_location = result.program;
-  result.icon_location += ',';
-  result.icon_location += ExpandRunMacros(icon, folders);
+  result.iconLocation = result.program;
+  result.iconLocation += ',';
+  result.iconLocation += ExpandRunMacros(icon, folders);
   return result;
 }
 

@@ -21,8 +21,8 @@ struct RelateName {
 RelateName ParseRelateName(std::string_view name);
 
 struct RelateFile {
-  std::string program;        // macros replaced; unquoted
-  std::string icon_location;  // program, "," and icon index (",0" when the script gives none)
+  std::string program;       // macros replaced; unquoted
+  std::string iconLocation;  // program, "," and icon index (",0" when the script gives none)
 };
 
 // The program and icon of an association once the target folder is known. The value is cut at

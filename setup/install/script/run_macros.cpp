@@ -19,7 +19,7 @@ std::string DriveOf(std::string_view folder) {
 std::vector<std::pair<std::string_view, std::string>> RunMacroTable(const MacroFolders& folders) {
   return {
       {kMacroApp, folders.target},
-      {kMacroPrg, folders.program_files},
+      {kMacroPrg, folders.programFiles},
       {kMacroWin, folders.windows},
       {kMacroSys, folders.system},
       {kMacroTmp, folders.temp},
@@ -38,7 +38,7 @@ std::string ExpandRunMacros(std::string_view text, const MacroFolders& folders) 
 
 std::string ResolveInitialFolder(std::string_view text, const MacroFolders& folders) {
   std::string result(text);
-  result = ReplaceMacro(result, kMacroPrg, folders.program_files);
+  result = ReplaceMacro(result, kMacroPrg, folders.programFiles);
   result = ReplaceMacro(result, kMacroWin, folders.windows);
   result = ReplaceMacro(result, kMacroSys, folders.system);
   result = ReplaceMacro(result, kMacroBoo, DriveOf(folders.windows));

@@ -20,7 +20,7 @@ inline constexpr std::string_view kMacroSet = "(Set)";  // the drive of the targ
 // initial target folder at start-up does not use it (nor `temp`).
 struct MacroFolders {
   std::string target;
-  std::string program_files;
+  std::string programFiles;
   std::string windows;
   std::string system;
   std::string temp;

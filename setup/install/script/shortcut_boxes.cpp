@@ -25,20 +25,20 @@ bool ShortcutBoxes::Has(ShortcutBox box) const {
     case ShortcutBox::kDesktop:
       return desktop;
     case ShortcutBox::kStartMenu:
-      return start_menu;
+      return startMenu;
     case ShortcutBox::kStartUp:
-      return start_up;
+      return startUp;
     case ShortcutBox::kSendTo:
-      return send_to;
+      return sendTo;
   }
   return false;
 }
 
 void ShortcutBoxes::AddTagsOf(std::string_view name) {
   desktop = desktop || Contains(name, kPlaceDesktop);
-  start_menu = start_menu || Contains(name, kPlaceStartMenu);
-  start_up = start_up || Contains(name, kPlaceStartUp);
-  send_to = send_to || Contains(name, kPlaceSendTo);
+  startMenu = startMenu || Contains(name, kPlaceStartMenu);
+  startUp = startUp || Contains(name, kPlaceStartUp);
+  sendTo = sendTo || Contains(name, kPlaceSendTo);
 }
 
 std::optional<ShortcutBox> GoverningBox(std::string_view name) {

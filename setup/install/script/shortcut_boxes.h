@@ -15,10 +15,10 @@ enum class ShortcutBox { kDesktop, kStartMenu, kStartUp, kSendTo };
 
 // One flag per box: offered at start-up, or ticked when the run starts.
 struct ShortcutBoxes {
-  bool desktop = false;     // chkSCutDesktop
-  bool start_menu = false;  // chkSCutStartMenu
-  bool start_up = false;    // chkSCutStartUp
-  bool send_to = false;     // chkSCutSendTo
+  bool desktop = false;    // chkSCutDesktop
+  bool startMenu = false;  // chkSCutStartMenu
+  bool startUp = false;    // chkSCutStartUp
+  bool sendTo = false;     // chkSCutSendTo
 
   bool Has(ShortcutBox box) const;
   // Adds the box of every place tag that occurs anywhere in a [ShortCut] Name value.

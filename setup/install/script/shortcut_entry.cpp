@@ -30,12 +30,12 @@ ShortcutPlace PlaceOf(std::string_view tag) {
 void ReadPlaceAndName(std::string_view name, ShortcutLink& link) {
   if (!HasPlaceTag(name)) {
     link.place = ShortcutPlace::kPrograms;
-    link.link_name = name;
+    link.linkName = name;
     return;
   }
   const std::string tag = LeftPart(name, kPlaceTagLength);
   link.place = PlaceOf(tag);
-  link.link_name = name.substr(tag.size());
+  link.linkName = name.substr(tag.size());
 }
 
 }  // namespace
@@ -46,13 +46,13 @@ ShortcutLink ResolveShortcut(const ShortcutEntry& entry, const MacroFolders& fol
   if (entry.name == kDefaultShortcutName) {
     // The target's file name is a name, not script syntax: a comma or brackets in it stay.
     link.place = ShortcutPlace::kPrograms;
-    link.link_name = FileNameOf(link.target);
+    link.linkName = FileNameOf(link.target);
     return link;
   }
   std::string_view name = entry.name;
   const std::size_t comma = name.find(',');
   if (comma != std::string_view::npos) {
-    link.working_folder = ExpandRunMacros(name.substr(comma + 1), folders);
+    link.workingFolder = ExpandRunMacros(name.substr(comma + 1), folders);
     name = name.substr(0, comma);
   }
   ReadPlaceAndName(name, link);

@@ -21,8 +21,8 @@ enum class ShortcutPlace { kDesktop, kPrograms, kStartUp, kSendTo };
 struct ShortcutLink {
   std::string target;  // macros replaced
   ShortcutPlace place = ShortcutPlace::kPrograms;
-  std::string link_name;       // below the place, may contain "\"; ".lnk" is not yet appended
-  std::string working_folder;  // macros replaced; empty when the script gives none
+  std::string linkName;       // below the place, may contain "\"; ".lnk" is not yet appended
+  std::string workingFolder;  // macros replaced; empty when the script gives none
 };
 
 // What the run makes of an entry once the target folder is known. The name is cut at its first

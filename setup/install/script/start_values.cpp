@@ -30,23 +30,23 @@ ShortcutBoxes ReadOfferedBoxes(const ScriptReader& read) {
 
 StartValues ReadStartValues(const ScriptReader& read) {
   StartValues values;
-  values.setup_title = ReadOr(read, "Title", "Setup", kDefaultTitle);
-  values.unsetup_title = ReadOr(read, "Title", "UnSetup", values.setup_title);
-  values.setup_speed = ReadSetupSpeed(read);
-  values.options_enabled = read("Extend", "Enabled") != kOptionsOff;
-  values.program_id = read("ProgramID", "ID");
-  values.default_folder = ReadOr(read, "DefaultFolder", "Folder", kDefaultFolder);
+  values.setupTitle = ReadOr(read, "Title", "Setup", kDefaultTitle);
+  values.unsetupTitle = ReadOr(read, "Title", "UnSetup", values.setupTitle);
+  values.setupSpeed = ReadSetupSpeed(read);
+  values.optionsEnabled = read("Extend", "Enabled") != kOptionsOff;
+  values.programId = read("ProgramID", "ID");
+  values.defaultFolder = ReadOr(read, "DefaultFolder", "Folder", kDefaultFolder);
   for (int n = 1; n <= kTopMessageLines; ++n) {
-    values.top_message[n - 1] = read("TopMessage", NumberedKey("Message", n));
+    values.topMessage[n - 1] = read("TopMessage", NumberedKey("Message", n));
   }
-  values.readme_file = read("Readme", "File");
-  values.readme_title = read("Readme", "Title");
-  values.offered_boxes = ReadOfferedBoxes(read);
+  values.readmeFile = read("Readme", "File");
+  values.readmeTitle = read("Readme", "Title");
+  values.offeredBoxes = ReadOfferedBoxes(read);
   return values;
 }
 
-std::string ReadUninstallEntryName(const ScriptReader& read, std::string_view unsetup_title) {
-  return ReadOr(read, "Title", "UnSetupKey", unsetup_title);
+std::string ReadUninstallEntryName(const ScriptReader& read, std::string_view unsetupTitle) {
+  return ReadOr(read, "Title", "UnSetupKey", unsetupTitle);
 }
 
 }  // namespace setup

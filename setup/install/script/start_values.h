@@ -13,21 +13,21 @@ inline constexpr int kTopMessageLines = 5;
 inline constexpr int kDefaultSetupSpeed = 400;
 
 struct StartValues {
-  std::string setup_title;    // SetupTitle: [Title] Setup, "Kaede Installer" by default
-  std::string unsetup_title;  // UnSetupTitle: [Title] UnSetup, the setup title by default
-  int setup_speed = kDefaultSetupSpeed;  // SetupSpeed: milliseconds, at least 1
-  bool options_enabled = true;           // [Extend] Enabled is anything but exactly "False"
-  std::string program_id;                // ProgramID: [ProgramID] ID, may be empty
-  std::string default_folder;  // [DefaultFolder] Folder, "(Prg)\" by default; macros unresolved
-  std::array<std::string, kTopMessageLines> top_message;  // [TopMessage] Message1..Message5
-  std::string readme_file;      // [Readme] File, relative to the source folder; may be empty
-  std::string readme_title;     // [Readme] Title
-  ShortcutBoxes offered_boxes;  // boxes whose place tag some [ShortCut] Name1..Name20 contains
+  std::string setupTitle;               // SetupTitle: [Title] Setup, "Kaede Installer" by default
+  std::string unsetupTitle;             // UnSetupTitle: [Title] UnSetup, the setup title by default
+  int setupSpeed = kDefaultSetupSpeed;  // SetupSpeed: milliseconds, at least 1
+  bool optionsEnabled = true;           // [Extend] Enabled is anything but exactly "False"
+  std::string programId;                // ProgramID: [ProgramID] ID, may be empty
+  std::string defaultFolder;  // [DefaultFolder] Folder, "(Prg)\" by default; macros unresolved
+  std::array<std::string, kTopMessageLines> topMessage;  // [TopMessage] Message1..Message5
+  std::string readmeFile;      // [Readme] File, relative to the source folder; may be empty
+  std::string readmeTitle;     // [Readme] Title
+  ShortcutBoxes offeredBoxes;  // boxes whose place tag some [ShortCut] Name1..Name20 contains
 };
 
 StartValues ReadStartValues(const ScriptReader& read);
 
 // The name of the system uninstall entry: [Title] UnSetupKey, the uninstall title by default.
-std::string ReadUninstallEntryName(const ScriptReader& read, std::string_view unsetup_title);
+std::string ReadUninstallEntryName(const ScriptReader& read, std::string_view unsetupTitle);
 
 }  // namespace setup

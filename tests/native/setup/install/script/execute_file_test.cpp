@@ -17,8 +17,8 @@ using script_test::SampleFolders;
 using script_test::ScriptValues;
 
 TEST(SetupScriptExecute, ARestartRequestOrAProgramWithParameters) {
-  MacroFolders comma_folder = SampleFolders();
-  comma_folder.target = "D:\\Foo, Inc\\";
+  MacroFolders commaFolder = SampleFolders();
+  commaFolder.target = "D:\\Foo, Inc\\";
   const struct {
     const char* value;
     MacroFolders folders;
@@ -28,13 +28,13 @@ TEST(SetupScriptExecute, ARestartRequestOrAProgramWithParameters) {
   } cases[] = {
       {"", SampleFolders(), false, "", ""},
       {"WINDOWS_REBOOT", SampleFolders(), true, "", ""},
-      {"windows_reboot", SampleFolders(), false, "windows_reboot", ""},
+      {"windowsReboot", SampleFolders(), false, "windowsReboot", ""},
       {"WINDOWS_REBOOT,x", SampleFolders(), false, "WINDOWS_REBOOT", "x"},
       {"(App)README.TXT", SampleFolders(), false, "D:\\Apps\\Viewer\\README.TXT", ""},
       {"(App)VIEWER.EXE,-first", SampleFolders(), false, "D:\\Apps\\Viewer\\VIEWER.EXE", "-first"},
       {"(App)VIEWER.EXE,(App)README.TXT,2", SampleFolders(), false, "D:\\Apps\\Viewer\\VIEWER.EXE",
        "D:\\Apps\\Viewer\\README.TXT,2"},
-      {"(App)VIEWER.EXE,(App)A.TXT", comma_folder, false, "D:\\Foo, Inc\\VIEWER.EXE",
+      {"(App)VIEWER.EXE,(App)A.TXT", commaFolder, false, "D:\\Foo, Inc\\VIEWER.EXE",
        "D:\\Foo, Inc\\A.TXT"},
   };
   for (const auto& c : cases) {

@@ -19,7 +19,7 @@ using script_test::ScriptValues;
 TEST(SetupScriptFiles, ValuesAreTakenApartInOrder) {
   const struct {
     const char* value;
-    bool disk_change;
+    bool diskChange;
     bool compressed;
     const char* source;
     const char* destination;
@@ -50,9 +50,9 @@ TEST(SetupScriptFiles, ValuesAreTakenApartInOrder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
-    for (const char* source_folder : {"D:\\SRC\\", "D:\\SRC"}) {
-      const FileEntry entry = ParseFileEntry(c.value, source_folder);
-      EXPECT_EQ(entry.disk_change, c.disk_change);
+    for (const char* sourceFolder : {"D:\\SRC\\", "D:\\SRC"}) {
+      const FileEntry entry = ParseFileEntry(c.value, sourceFolder);
+      EXPECT_EQ(entry.diskChange, c.diskChange);
       EXPECT_EQ(entry.compressed, c.compressed);
       EXPECT_EQ(entry.source, c.source);
       EXPECT_EQ(entry.destination, c.destination);

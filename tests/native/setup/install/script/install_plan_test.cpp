@@ -37,7 +37,7 @@ TEST(SetupScriptPlan, NumbersAreReadInOrderWithoutGapsAndNeverBeyondTheirRange) 
   EXPECT_EQ(plan.shortcuts[0].target, "(App)A.EXE");
   EXPECT_EQ(plan.registry.size(), 1u);
   EXPECT_EQ(plan.relates.size(), 1u);
-  EXPECT_EQ(plan.delete_keys, std::vector<std::string>{"(Local)SOFTWARE\\X"});
+  EXPECT_EQ(plan.deleteKeys, std::vector<std::string>{"(Local)SOFTWARE\\X"});
 }
 
 TEST(SetupScriptPlan, EachGroupExistsOnlyWithItsLeadingKey) {
@@ -61,7 +61,7 @@ TEST(SetupScriptPlan, EachGroupExistsOnlyWithItsLeadingKey) {
   EXPECT_EQ(plan.registry[1].key, "K2");
   EXPECT_EQ(plan.registry[1].value, "");  // a missing Value is empty
   EXPECT_EQ(plan.registry[2].key, "K4");
-  EXPECT_EQ(plan.registry[2].value_name, "N4");
+  EXPECT_EQ(plan.registry[2].valueName, "N4");
 
   // Name2 has no File and is dropped; File3 has no Name.
   ASSERT_EQ(plan.relates.size(), 2u);

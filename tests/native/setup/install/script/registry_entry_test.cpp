@@ -25,7 +25,7 @@ TEST(SetupScriptRegistry, KeysHaveARootTagOfSevenCharactersOrTheCurrentUser) {
   } cases[] = {
       {"(Local)SOFTWARE\\Vendor\\Viewer", RegistryRoot::kLocalMachine, "SOFTWARE\\Vendor\\Viewer"},
       {"(Local)\\SOFTWARE\\Vendor\\", RegistryRoot::kLocalMachine, "SOFTWARE\\Vendor"},
-      {"(Class)vwr_auto_file", RegistryRoot::kClassesRoot, "vwr_auto_file"},
+      {"(Class)vwrAutoFile", RegistryRoot::kClassesRoot, "vwrAutoFile"},
       {"(Users).DEFAULT\\X", RegistryRoot::kUsers, ".DEFAULT\\X"},
       {"(Cuser)SOFTWARE", RegistryRoot::kCurrentUser, "SOFTWARE"},
       {"SOFTWARE\\Vendor", RegistryRoot::kCurrentUser, "SOFTWARE\\Vendor"},

@@ -34,13 +34,13 @@ TEST(SetupScriptRelates, ExtensionDescriptionProgramAndIcon) {
     EXPECT_EQ(name.description, c.description);
   }
 
-  MacroFolders comma_folder = SampleFolders();
-  comma_folder.target = "D:\\Foo, Inc\\";
+  MacroFolders commaFolder = SampleFolders();
+  commaFolder.target = "D:\\Foo, Inc\\";
   const struct {
     const char* file;
     MacroFolders folders;
     const char* program;
-    const char* icon_location;
+    const char* iconLocation;
   } files[] = {
       {"(App)VIEWER.EXE", SampleFolders(), "D:\\Apps\\Viewer\\VIEWER.EXE",
        "D:\\Apps\\Viewer\\VIEWER.EXE,0"},
@@ -49,13 +49,13 @@ TEST(SetupScriptRelates, ExtensionDescriptionProgramAndIcon) {
       {"C:\\Program Files\\V.EXE,3", SampleFolders(), "C:\\Program Files\\V.EXE",
        "C:\\Program Files\\V.EXE,3"},
       // A comma in the chosen folder stays part of the program.
-      {"(App)VIEWER.EXE", comma_folder, "D:\\Foo, Inc\\VIEWER.EXE", "D:\\Foo, Inc\\VIEWER.EXE,0"},
+      {"(App)VIEWER.EXE", commaFolder, "D:\\Foo, Inc\\VIEWER.EXE", "D:\\Foo, Inc\\VIEWER.EXE,0"},
   };
   for (const auto& c : files) {
     SCOPED_TRACE(c.file);
     const RelateFile file = ResolveRelateFile(c.file, c.folders);
     EXPECT_EQ(file.program, c.program);
-    EXPECT_EQ(file.icon_location, c.icon_location);
+    EXPECT_EQ(file.iconLocation, c.iconLocation);
   }
 }
 

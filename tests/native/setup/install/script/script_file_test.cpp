@@ -26,12 +26,12 @@ TEST_F(SetupScriptFile, ReadsTheShiftJisFileOnTheDrive) {
   ASSERT_EQ(platform::fs::MakeFolder("C:\\TEMP"), 0u);
   ASSERT_TRUE(platform::files::WriteAll("C:\\TEMP\\SETUP.INI", script, error));
   const ScriptReader read = ScriptFileReader("C:\\TEMP\\SETUP.INI");
-  EXPECT_EQ(ReadStartValues(read).setup_title, "ビューア 1.0");
+  EXPECT_EQ(ReadStartValues(read).setupTitle, "ビューア 1.0");
   const std::vector<FileEntry> files = ReadPlanFiles(read, "A:\\");
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0].source, "A:\\表示.EX_");
   EXPECT_EQ(files[0].destination, "(App)\\表示.EXE");
-  EXPECT_EQ(ReadStartValues(ScriptFileReader("C:\\TEMP\\MISSING.INI")).setup_title,
+  EXPECT_EQ(ReadStartValues(ScriptFileReader("C:\\TEMP\\MISSING.INI")).setupTitle,
             "Kaede Installer");
 }
 

@@ -30,7 +30,7 @@ class ScriptValues {
 inline setup::MacroFolders SampleFolders() {
   setup::MacroFolders folders;
   folders.target = "D:\\Apps\\Viewer\\";
-  folders.program_files = "C:\\Program Files";
+  folders.programFiles = "C:\\Program Files";
   folders.windows = "C:\\WINDOWS";
   folders.system = "C:\\WINDOWS\\SYSTEM";
   folders.temp = "C:\\TEMP\\";

@@ -22,8 +22,8 @@ TEST(SetupScriptShortcuts, NamesGiveAPlaceALinkNameAndAWorkingFolder) {
     const char* target;
     const char* name;
     Place place;
-    const char* link_name;
-    const char* working_folder;
+    const char* linkName;
+    const char* workingFolder;
   } cases[] = {
       {"(App)VIEWER.EXE", "(Dsk)Viewer", Place::kDesktop, "Viewer", ""},
       {"(App)VIEWER.EXE", "(Sta)Viewer\\Viewer", Place::kPrograms, "Viewer\\Viewer", ""},
@@ -49,8 +49,8 @@ TEST(SetupScriptShortcuts, NamesGiveAPlaceALinkNameAndAWorkingFolder) {
     SCOPED_TRACE(c.name);
     const ShortcutLink link = ResolveShortcut({c.target, c.name}, SampleFolders());
     EXPECT_EQ(link.place, c.place);
-    EXPECT_EQ(link.link_name, c.link_name);
-    EXPECT_EQ(link.working_folder, c.working_folder);
+    EXPECT_EQ(link.linkName, c.linkName);
+    EXPECT_EQ(link.workingFolder, c.workingFolder);
   }
 }
 
@@ -65,8 +65,8 @@ TEST(SetupScriptShortcuts, ATagCutNeverSplitsACharacterNorLosesAByte) {
        {"(ソフト)X", "(a\xE3\x83", "(\x83\x5C\x83)X", "(\xFF\xFE\xFD\xFC"}) {
     const ShortcutLink link = ResolveShortcut({"A.EXE", name}, SampleFolders());
     EXPECT_EQ(link.place, ShortcutPlace::kPrograms);
-    EXPECT_TRUE(name.ends_with(link.link_name));
-    EXPECT_LE(name.size() - link.link_name.size(), 5u);
+    EXPECT_TRUE(name.ends_with(link.linkName));
+    EXPECT_LE(name.size() - link.linkName.size(), 5u);
   }
 }
 

@@ -19,29 +19,29 @@ using script_test::ScriptValues;
 TEST(SetupScriptStart, AnEmptyScriptGivesTheDefaults) {
   const ScriptValues script("");
   const StartValues values = ReadStartValues(script.Reader());
-  EXPECT_EQ(values.setup_title, "Kaede Installer");
-  EXPECT_EQ(values.unsetup_title, "Kaede Installer");
-  EXPECT_EQ(values.setup_speed, 400);
-  EXPECT_TRUE(values.options_enabled);
-  EXPECT_EQ(values.program_id, "");
-  EXPECT_EQ(values.default_folder, "(Prg)\\");
-  for (const std::string& line : values.top_message) EXPECT_EQ(line, "");
-  EXPECT_EQ(values.readme_file, "");
-  EXPECT_FALSE(values.offered_boxes.desktop || values.offered_boxes.start_menu ||
-               values.offered_boxes.start_up || values.offered_boxes.send_to);
-  EXPECT_EQ(ReadUninstallEntryName(script.Reader(), values.unsetup_title), "Kaede Installer");
+  EXPECT_EQ(values.setupTitle, "Kaede Installer");
+  EXPECT_EQ(values.unsetupTitle, "Kaede Installer");
+  EXPECT_EQ(values.setupSpeed, 400);
+  EXPECT_TRUE(values.optionsEnabled);
+  EXPECT_EQ(values.programId, "");
+  EXPECT_EQ(values.defaultFolder, "(Prg)\\");
+  for (const std::string& line : values.topMessage) EXPECT_EQ(line, "");
+  EXPECT_EQ(values.readmeFile, "");
+  EXPECT_FALSE(values.offeredBoxes.desktop || values.offeredBoxes.startMenu ||
+               values.offeredBoxes.startUp || values.offeredBoxes.sendTo);
+  EXPECT_EQ(ReadUninstallEntryName(script.Reader(), values.unsetupTitle), "Kaede Installer");
 }
 
 TEST(SetupScriptStart, TitlesFallBackOnTheTitleBeforeThem) {
-  const ScriptValues only_setup("[Title]\nSetup=Viewer 1.0\nUnSetup=\n");
-  const StartValues values = ReadStartValues(only_setup.Reader());
-  EXPECT_EQ(values.unsetup_title, "Viewer 1.0");  // an empty value counts as missing
-  EXPECT_EQ(ReadUninstallEntryName(only_setup.Reader(), values.unsetup_title), "Viewer 1.0");
+  const ScriptValues onlySetup("[Title]\nSetup=Viewer 1.0\nUnSetup=\n");
+  const StartValues values = ReadStartValues(onlySetup.Reader());
+  EXPECT_EQ(values.unsetupTitle, "Viewer 1.0");  // an empty value counts as missing
+  EXPECT_EQ(ReadUninstallEntryName(onlySetup.Reader(), values.unsetupTitle), "Viewer 1.0");
 
   const ScriptValues all("[Title]\nSetup=A\nUnSetup=B\nUnSetupKey=C\n");
-  const StartValues all_values = ReadStartValues(all.Reader());
-  EXPECT_EQ(all_values.unsetup_title, "B");
-  EXPECT_EQ(ReadUninstallEntryName(all.Reader(), all_values.unsetup_title), "C");
+  const StartValues allValues = ReadStartValues(all.Reader());
+  EXPECT_EQ(allValues.unsetupTitle, "B");
+  EXPECT_EQ(ReadUninstallEntryName(all.Reader(), allValues.unsetupTitle), "C");
 }
 
 TEST(SetupScriptStart, SetupSpeedIsAnIntegerOfAtLeastOne) {
@@ -54,7 +54,7 @@ TEST(SetupScriptStart, SetupSpeedIsAnIntegerOfAtLeastOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     const ScriptValues script(std::string("[Extend]\nSetupSpeed=") + c.value);
-    EXPECT_EQ(ReadStartValues(script.Reader()).setup_speed, c.speed);
+    EXPECT_EQ(ReadStartValues(script.Reader()).setupSpeed, c.speed);
   }
 }
 
@@ -66,7 +66,7 @@ TEST(SetupScriptStart, OnlyExactlyFalseDisablesTheOptions) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     const ScriptValues script(std::string("[Extend]\nEnabled=") + c.value);
-    EXPECT_EQ(ReadStartValues(script.Reader()).options_enabled, c.enabled);
+    EXPECT_EQ(ReadStartValues(script.Reader()).optionsEnabled, c.enabled);
   }
 }
 
@@ -77,11 +77,11 @@ TEST(SetupScriptStart, ShortcutBoxesAreOfferedForEveryTagInAnyName) {
       "Name3=(Sup)Viewer\n"    // without Make3: start-up looks at names only
       "Name21=(Dsk)Viewer\n"   // beyond the range
       "Name4=(sen)Viewer\n");  // case-sensitive
-  const ShortcutBoxes offered = ReadStartValues(script.Reader()).offered_boxes;
+  const ShortcutBoxes offered = ReadStartValues(script.Reader()).offeredBoxes;
   EXPECT_FALSE(offered.desktop);
-  EXPECT_TRUE(offered.start_menu);
-  EXPECT_TRUE(offered.start_up);
-  EXPECT_FALSE(offered.send_to);
+  EXPECT_TRUE(offered.startMenu);
+  EXPECT_TRUE(offered.startUp);
+  EXPECT_FALSE(offered.sendTo);
 }
 
 TEST(SetupScriptStart, TopMessageHasFiveLinesAndNoSixth) {
@@ -89,7 +89,7 @@ TEST(SetupScriptStart, TopMessageHasFiveLinesAndNoSixth) {
       "[TopMessage]\nMessage1=Welcome\nMessage3=Third\nMessage5=Fifth\nMessage6=Sixth\n");
   const StartValues values = ReadStartValues(script.Reader());
   const std::array<std::string, kTopMessageLines> expected = {"Welcome", "", "Third", "", "Fifth"};
-  EXPECT_EQ(values.top_message, expected);
+  EXPECT_EQ(values.topMessage, expected);
 }
 
 }  // namespace

@@ -82,21 +82,21 @@ TEST(SetupScriptWhole, AViewerInstallation) {
   const ScriptReader read = script.Reader();
 
   const StartValues start = ReadStartValues(read);
-  EXPECT_EQ(start.setup_title, "ビューア セットアップ");
-  EXPECT_EQ(start.unsetup_title, "ビューア アンセットアップ");
-  EXPECT_EQ(ReadUninstallEntryName(read, start.unsetup_title), "Viewer 2.1");
-  EXPECT_EQ(start.setup_speed, 100);
-  EXPECT_TRUE(start.options_enabled);
-  EXPECT_EQ(start.program_id, "VIEWER21");
-  EXPECT_EQ(ResolveInitialFolder(start.default_folder, SampleFolders()),
+  EXPECT_EQ(start.setupTitle, "ビューア セットアップ");
+  EXPECT_EQ(start.unsetupTitle, "ビューア アンセットアップ");
+  EXPECT_EQ(ReadUninstallEntryName(read, start.unsetupTitle), "Viewer 2.1");
+  EXPECT_EQ(start.setupSpeed, 100);
+  EXPECT_TRUE(start.optionsEnabled);
+  EXPECT_EQ(start.programId, "VIEWER21");
+  EXPECT_EQ(ResolveInitialFolder(start.defaultFolder, SampleFolders()),
             "C:\\Program Files\\Viewer\\");
-  EXPECT_EQ(start.top_message[0], "ビューアをインストールします．");
-  EXPECT_EQ(start.readme_file, "README.TXT");
-  EXPECT_EQ(start.readme_title, "お読みください");
-  EXPECT_TRUE(start.offered_boxes.desktop);
-  EXPECT_TRUE(start.offered_boxes.start_menu);
-  EXPECT_FALSE(start.offered_boxes.start_up);
-  EXPECT_FALSE(start.offered_boxes.send_to);
+  EXPECT_EQ(start.topMessage[0], "ビューアをインストールします．");
+  EXPECT_EQ(start.readmeFile, "README.TXT");
+  EXPECT_EQ(start.readmeTitle, "お読みください");
+  EXPECT_TRUE(start.offeredBoxes.desktop);
+  EXPECT_TRUE(start.offeredBoxes.startMenu);
+  EXPECT_FALSE(start.offeredBoxes.startUp);
+  EXPECT_FALSE(start.offeredBoxes.sendTo);
 
   ShortcutBoxes ticked = AllTicked();
   ticked.desktop = false;
@@ -110,7 +110,7 @@ TEST(SetupScriptWhole, AViewerInstallation) {
   EXPECT_EQ(ExpandRunMacros(plan.files[0].destination, folders),
             "D:\\Apps\\Viewer\\BIN\\VIEWER.EXE");
   EXPECT_EQ(RemovalFlags(plan.files[1].options), ",/L");
-  EXPECT_TRUE(plan.files[2].disk_change);
+  EXPECT_TRUE(plan.files[2].diskChange);
   EXPECT_EQ(plan.files[2].source, "A:\\VWRCTL.OC_");
   EXPECT_EQ(ExpandRunMacros(plan.files[2].destination, folders), "C:\\WINDOWS\\SYSTEM\\AUTO.EXT");
   EXPECT_TRUE(RegistersComponent(plan.files[2].options));
@@ -120,10 +120,10 @@ TEST(SetupScriptWhole, AViewerInstallation) {
   ASSERT_EQ(plan.shortcuts.size(), 2u);
   const ShortcutLink menu = ResolveShortcut(plan.shortcuts[0], folders);
   EXPECT_EQ(menu.place, ShortcutPlace::kPrograms);
-  EXPECT_EQ(menu.link_name, "Viewer\\Viewer");
-  EXPECT_EQ(menu.working_folder, "D:\\Apps\\Viewer\\BIN");
+  EXPECT_EQ(menu.linkName, "Viewer\\Viewer");
+  EXPECT_EQ(menu.workingFolder, "D:\\Apps\\Viewer\\BIN");
   const ShortcutLink readme = ResolveShortcut(plan.shortcuts[1], folders);
-  EXPECT_EQ(readme.link_name, "README.TXT");
+  EXPECT_EQ(readme.linkName, "README.TXT");
   EXPECT_EQ(readme.target, "D:\\Apps\\Viewer\\README.TXT");
 
   ASSERT_EQ(plan.registry.size(), 2u);
@@ -136,10 +136,10 @@ TEST(SetupScriptWhole, AViewerInstallation) {
 
   ASSERT_EQ(plan.relates.size(), 1u);
   EXPECT_EQ(ParseRelateName(plan.relates[0].name).description, "Viewer document");
-  EXPECT_EQ(ResolveRelateFile(plan.relates[0].file, folders).icon_location,
+  EXPECT_EQ(ResolveRelateFile(plan.relates[0].file, folders).iconLocation,
             "D:\\Apps\\Viewer\\BIN\\VIEWER.EXE,1");
 
-  EXPECT_EQ(plan.delete_keys, std::vector<std::string>{"(Local)SOFTWARE\\Vendor\\Viewer"});
+  EXPECT_EQ(plan.deleteKeys, std::vector<std::string>{"(Local)SOFTWARE\\Vendor\\Viewer"});
 
   const ExecuteRequest execute = ResolveExecuteFile(ReadExecuteFile(read), folders);
   EXPECT_FALSE(execute.reboot);
