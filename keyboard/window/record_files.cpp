@@ -32,8 +32,7 @@ void TForm1::Button9Click() {
   }
   memo1->Clear();
   std::string bytes;
-  int error = 0;
-  if (!platform::files::ReadAll(OpenDialog1->FileName, bytes, error)) {
+  if (platform::fs::ReadAll(OpenDialog1->FileName, bytes).Failed()) {
     throw platform::Exception(OpenError(OpenDialog1->FileName));
   }
   std::vector<std::string> lines;
@@ -76,9 +75,8 @@ void TForm1::first_line_ck() {
 
 bool TForm1::SaveRecordWithDialog() {
   if (!SaveDialog1->Execute()) return false;
-  int error = 0;
-  if (!platform::files::WriteAll(SaveDialog1->FileName, record::FileFromLines(memo1->Lines()),
-                                 error)) {
+  if (platform::fs::WriteAll(SaveDialog1->FileName, record::FileFromLines(memo1->Lines()))
+          .Failed()) {
     throw platform::Exception("ﾌｧｲﾙ " + SaveDialog1->FileName + " を作成できません");
   }
   memo1->SetModified(false);

@@ -38,9 +38,11 @@ inline constexpr Error kInvalidData{13};
 inline constexpr Error kNoMoreFiles{18};
 inline constexpr Error kSharingViolation{32};
 inline constexpr Error kFileExists{80};
+inline constexpr Error kDiskFull{112};
 inline constexpr Error kInvalidName{123};
 inline constexpr Error kDirectoryNotEmpty{145};
 inline constexpr Error kAlreadyExists{183};
+inline constexpr Error kFileTooLarge{223};
 inline constexpr Error kFilenameTooLong{206};
 inline constexpr Error kDirectoryNameInvalid{267};
 // A character that the target code page cannot hold (the platform's

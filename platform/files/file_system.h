@@ -5,7 +5,7 @@
 // Paths and texts are UTF-8. Windows paths ("C:\WINDOWS\", "D:\SETUP.INI", "\TEMP", relative
 // names) mean the same on every back end; on the simulated one the drives are folders below a
 // root that the tests choose (platform/sim/drives.h). Every operation that can fail returns
-// the platform's error code (0 = success) taken at once; nothing is thrown.
+// the platform's error code (platform::Error) taken at once; nothing is thrown.
 //
 // The names avoid those of the platform's headers (CopyFile, DeleteFile, CreateDirectory ... are
 // macros there).
@@ -14,25 +14,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/error.h"
+
 namespace platform::fs {
-
-using ErrorCode = std::uint32_t;
-
-namespace error {
-inline constexpr ErrorCode kSuccess = 0;
-inline constexpr ErrorCode kFileNotFound = 2;
-inline constexpr ErrorCode kPathNotFound = 3;
-inline constexpr ErrorCode kAccessDenied = 5;
-inline constexpr ErrorCode kNotEnoughMemory = 8;
-inline constexpr ErrorCode kNoMoreFiles = 18;
-inline constexpr ErrorCode kSharingViolation = 32;
-inline constexpr ErrorCode kFileExists = 80;
-inline constexpr ErrorCode kInvalidName = 123;
-inline constexpr ErrorCode kDirectoryNotEmpty = 145;
-inline constexpr ErrorCode kAlreadyExists = 183;
-inline constexpr ErrorCode kFilenameTooLong = 206;
-inline constexpr ErrorCode kDirectoryNameInvalid = 267;
-}  // namespace error
 
 // The platform's attribute bits.
 namespace attr {
@@ -49,19 +33,19 @@ inline constexpr std::uint32_t kNormal = 0x80;
 // this length or longer gives error::kFilenameTooLong.
 inline constexpr std::size_t kMaxPath = 260;
 
-ErrorCode ReadAttributes(const std::string& path, std::uint32_t& attributes);
-ErrorCode WriteAttributes(const std::string& path, std::uint32_t attributes);
+Error ReadAttributes(const std::string& path, std::uint32_t& attributes);
+Error WriteAttributes(const std::string& path, std::uint32_t attributes);
 
 // Copies contents, attributes and last-write time. With failIfExists an existing target gives
 // error::kFileExists; otherwise it is replaced (a read-only or hidden one refuses with
 // error::kAccessDenied, as on the platform).
-ErrorCode CopyOneFile(const std::string& source, const std::string& target, bool failIfExists);
-ErrorCode DeleteOneFile(const std::string& path);
+Error CopyOneFile(const std::string& source, const std::string& target, bool failIfExists);
+Error DeleteOneFile(const std::string& path);
 
 // Deletes a file whatever its attributes; true also when there was none.
 inline bool DiscardFile(const std::string& path) {
-  WriteAttributes(path, attr::kNormal);
-  const ErrorCode code = DeleteOneFile(path);
+  (void)WriteAttributes(path, attr::kNormal);  // the delete tells whether it mattered
+  const Error code = DeleteOneFile(path);
   return code == error::kSuccess || code == error::kFileNotFound || code == error::kPathNotFound;
 }
 
@@ -72,22 +56,27 @@ bool FileExists(const std::string& path);
 std::int32_t FileAge(const std::string& path);
 
 // One level: the parent must exist.
-ErrorCode MakeFolder(const std::string& path);
+Error MakeFolder(const std::string& path);
 // Only an empty folder.
-ErrorCode RemoveFolder(const std::string& path);
+Error RemoveFolder(const std::string& path);
 
 std::string CurrentFolder();
-ErrorCode SetCurrentFolder(const std::string& path);
+Error SetCurrentFolder(const std::string& path);
 
 // The system's message for the code in the user's default language (CR LF at its end as the
 // system gives it); empty when the system has none.
-std::string SystemMessage(ErrorCode code);
+std::string SystemMessage(Error code);
 
 struct FoundFile {
   std::string name;
   std::uint32_t attributes = 0;
-  std::uint32_t size = 0;  // the low 32 bits of the size
+  std::uint64_t size = 0;
 };
+
+// The programs count sizes in 32-bit signed arithmetic, as the platform they were made for does:
+// a file of 2 GiB or more has no size they can use.
+inline constexpr std::uint64_t kLargestCountableSize = 0x7FFFFFFF;
+constexpr bool IsCountableSize(std::uint64_t size) { return size <= kLargestCountableSize; }
 
 // The platform's first/next search: "*" and "?" in the last level, "*.*" matching every name;
 // a folder below a drive's root lists "." and ".." as well.
@@ -99,10 +88,10 @@ class FileSearch {
   FileSearch& operator=(const FileSearch&) = delete;
 
   // An entry is at hand (after the start or the last Next).
-  bool Found() const { return error_ == error::kSuccess; }
+  bool Found() const { return result_.Ok(); }
   const FoundFile& Current() const { return current_; }
   // error::kFileNotFound / kPathNotFound when the start found nothing, kNoMoreFiles at the end.
-  ErrorCode Error() const { return error_; }
+  Error Result() const { return result_; }
   bool Next();
 
   struct State;
@@ -110,7 +99,7 @@ class FileSearch {
  private:
   std::unique_ptr<State> state_;
   FoundFile current_;
-  ErrorCode error_ = error::kSuccess;
+  Error result_;
 };
 
 }  // namespace platform::fs

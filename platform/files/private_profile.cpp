@@ -10,32 +10,25 @@ namespace platform::profile {
 
 namespace {
 
-namespace error = fs::error;
-
-// The file as a document; a missing file is an empty one. False when the file exists but
-// cannot be read: it must not then be replaced.
-bool Load(const std::string& path, Document& document, int& error) {
+// The file as a document; a missing file is an empty one. A file that exists but cannot be read
+// must not be replaced.
+Error Load(const std::string& path, Document& document) {
   std::string bytes;
-  int readError = 0;
-  if (files::ReadAll(path, bytes, readError)) {
-    document = Document(std::move(bytes));
-    return true;
-  }
-  if (readError == static_cast<int>(error::kFileNotFound)) return true;
-  error = readError;
-  return false;
+  const Error read = fs::ReadAll(path, bytes);
+  if (read.Ok()) document = Document(std::move(bytes));
+  return read == error::kFileNotFound ? error::kSuccess : read;
 }
 
 template <typename Edit>
-bool EditFile(const std::string& path, int& error, Edit edit) {
+Error EditFile(const std::string& path, Edit edit) {
   try {
     Document document;
-    if (!Load(path, document, error)) return false;
-    if (!edit(document)) return true;
-    return files::WriteAll(path, document.Bytes(), error);
+    if (const Error loaded = Load(path, document); loaded.Failed()) return loaded;
+    Error refused;
+    if (!edit(document, refused)) return refused;
+    return fs::WriteAll(path, document.Bytes());
   } catch (const std::exception&) {
-    error = static_cast<int>(error::kNotEnoughMemory);
-    return false;
+    return error::kNotEnoughMemory;
   }
 }
 
@@ -45,22 +38,28 @@ std::string ReadValue(std::string_view section, std::string_view key, std::strin
                       const std::string& path, std::size_t size) {
   try {
     std::string bytes;
-    int error = 0;
-    if (!files::ReadAll(path, bytes, error)) bytes.clear();
+    (void)fs::ReadAll(path, bytes);  // an unreadable file reads as an empty one
     return Document(std::move(bytes)).Value(section, key, fallback, size);
   } catch (const std::exception&) {
     return {};
   }
 }
 
-bool WriteValue(std::string_view section, std::string_view key, std::string_view value,
-                const std::string& path, int& error) {
-  return EditFile(path, error,
-                  [&](Document& document) { return document.SetValue(section, key, value); });
+Error WriteValue(std::string_view section, std::string_view key, std::string_view value,
+                 const std::string& path) {
+  return EditFile(path, [&](Document& document, Error& refused) {
+    if (!document.CanHold(section) || !document.CanHold(key) || !document.CanHold(value)) {
+      refused = error::kNoUnicodeTranslation;
+      return false;
+    }
+    return document.SetValue(section, key, value);
+  });
 }
 
-bool RemoveSection(std::string_view section, const std::string& path, int& error) {
-  return EditFile(path, error, [&](Document& document) { return document.RemoveSection(section); });
+Error RemoveSection(std::string_view section, const std::string& path) {
+  return EditFile(path, [&](Document& document, Error& /*refused*/) {
+    return document.RemoveSection(section);
+  });
 }
 
 }  // namespace platform::profile

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/error.h"
 #include "platform/files/profile_document.h"
 
 namespace platform::profile {
@@ -16,13 +17,14 @@ std::string ReadValue(std::string_view section, std::string_view key, std::strin
                       const std::string& path, std::size_t size = kValueBufferSize);
 
 // Sets the value, creating the file, the section and the key as needed. A file that already
-// holds the value is not written. False with the platform's error code when the file cannot be
-// read or written.
-bool WriteValue(std::string_view section, std::string_view key, std::string_view value,
-                const std::string& path, int& error);
+// holds the value is not written. The platform's code when the file cannot be read or written;
+// error::kNoUnicodeTranslation, with the file untouched, when the section, the key or the value
+// holds a character that the file's code page cannot hold (it would be written altered).
+Error WriteValue(std::string_view section, std::string_view key, std::string_view value,
+                 const std::string& path);
 
 // Removes the section with all its keys. A missing file or section is no failure.
-bool RemoveSection(std::string_view section, const std::string& path, int& error);
+Error RemoveSection(std::string_view section, const std::string& path);
 
 // Writes out the platform's cached copy of the file. Nothing is cached here, so there is
 // nothing to do.

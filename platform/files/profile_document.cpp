@@ -248,13 +248,19 @@ std::string Document::ToFileText(std::string_view utf8) const {
   return IsShiftJis() ? Utf8ToSjis(utf8) : std::string(utf8);
 }
 
+bool Document::CanHold(std::string_view utf8) const {
+  return !IsShiftJis() || IsAscii(utf8) || text::ToSjis(utf8).Complete();
+}
+
 std::string Document::Value(std::string_view section, std::string_view key,
                             std::string_view fallback, std::size_t size) const {
   const bool shiftJis = IsShiftJis();
   const std::string sectionText = ToFileText(section);
   const std::string keyText = ToFileText(key);
+  // A name the file cannot hold names nothing in it (its '?' must not find a "?" key).
+  const bool nameable = CanHold(section) && CanHold(key);
   const Place place = Locate(text_, shiftJis, Trim(sectionText), Trim(keyText));
-  if (place.keyFound && place.keyLine.hasValue) {
+  if (nameable && place.keyFound && place.keyLine.hasValue) {
     const std::string_view value = place.keyLine.value;
     return shiftJis ? ShapeValue(value, size) : ShapeValue(Utf8ToSjis(value), size);
   }
@@ -295,6 +301,7 @@ bool Document::SetValue(std::string_view section, std::string_view key, std::str
 }
 
 bool Document::RemoveSection(std::string_view section) {
+  if (!CanHold(section)) return false;
   const bool shiftJis = IsShiftJis();
   const std::string sectionText = ToFileText(section);
   const std::string_view name = Trim(sectionText);

@@ -42,8 +42,13 @@ class Document {
   std::string Value(std::string_view section, std::string_view key, std::string_view fallback,
                     std::size_t size = kValueBufferSize) const;
 
+  // Whether the file's encoding holds the text unaltered: a Shift-JIS file cannot hold every
+  // character. Names that it cannot hold are absent; SetValue's callers refuse such texts.
+  bool CanHold(std::string_view utf8) const;
+
   // Sets the value, making the key and the section when missing. False when the key already
-  // held exactly this value: the file then need not be written.
+  // held exactly this value: the file then need not be written. The texts must be ones the file
+  // can hold (CanHold); others would be written with '?' in place of what it cannot hold.
   bool SetValue(std::string_view section, std::string_view key, std::string_view value);
 
   // Removes the first section of that name with all its lines, up to the next section header.

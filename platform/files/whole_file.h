@@ -1,13 +1,17 @@
 #pragma once
-// Whole-file reading and writing with UTF-8 names. Failures come back as false with the
-// platform's error code; nothing is thrown.
+// Whole files read and written in one piece, with UTF-8 names (Windows paths on every back end,
+// see file_system.h). Nothing is thrown.
 
 #include <string>
+#include <string_view>
 
-namespace platform::files {
+#include "platform/core/error.h"
 
-bool ReadAll(const std::string& path, std::string& bytes, int& error);
+namespace platform::fs {
+
+// The file's bytes; on failure `bytes` is left empty.
+Error ReadAll(const std::string& path, std::string& bytes);
 // Creates or replaces the file.
-bool WriteAll(const std::string& path, const std::string& bytes, int& error);
+Error WriteAll(const std::string& path, std::string_view bytes);
 
-}  // namespace platform::files
+}  // namespace platform::fs

@@ -131,24 +131,24 @@ bool IsWindowsPath(std::string_view path) {
   return HasDrive(path) || (!path.empty() && path.front() == '\\');
 }
 
-std::uint32_t ResolvePath(std::string_view path, ResolvedPath& resolved) {
+Error ResolvePath(std::string_view path, ResolvedPath& resolved) {
   resolved = ResolvedPath{};
-  if (TooLong(path)) return fs::error::kFilenameTooLong;
+  if (TooLong(path)) return error::kFilenameTooLong;
   if (!path.empty() && path.front() == '/') {
     resolved.host = std::string(path);
-    return fs::error::kSuccess;
+    return error::kSuccess;
   }
   if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
-    return fs::error::kPathNotFound;  // no network on the simulated machine
+    return error::kPathNotFound;  // no network on the simulated machine
   }
   const std::string full = FullWindowsPath(path);
   const std::vector<std::string> levels = Levels(std::string_view(full).substr(2));
   std::error_code ec;
   std::string host = State().root + "/" + LowerLetter(full[0]);
-  if (State().root.empty() || !stdfs::is_directory(host, ec)) return fs::error::kPathNotFound;
+  if (State().root.empty() || !stdfs::is_directory(host, ec)) return error::kPathNotFound;
   resolved.windows = full.substr(0, 2);
   for (const std::string& level : levels) {
-    if (HasBadCharacter(level)) return fs::error::kInvalidName;
+    if (HasBadCharacter(level)) return error::kInvalidName;
     const std::string name = HostName(host, level);
     host += '/';
     host += name;
@@ -156,10 +156,10 @@ std::uint32_t ResolvePath(std::string_view path, ResolvedPath& resolved) {
     resolved.windows += name;
   }
   if (levels.empty()) resolved.windows += '\\';
-  if (TooLong(resolved.windows)) return fs::error::kFilenameTooLong;
+  if (TooLong(resolved.windows)) return error::kFilenameTooLong;
   resolved.driveRoot = levels.empty();
   resolved.host = std::move(host);
-  return fs::error::kSuccess;
+  return error::kSuccess;
 }
 
 const std::string& CurrentWindowsFolder() { return State().current; }
@@ -179,10 +179,10 @@ void KeepAttributes(const std::string& host, std::uint32_t attributes) {
 
 void ForgetAttributes(const std::string& host) { State().attributes.erase(host); }
 
-std::uint32_t MissingPathError(const std::string& host) {
+Error MissingPathError(const std::string& host) {
   std::error_code ec;
-  return stdfs::is_directory(stdfs::path(host).parent_path(), ec) ? fs::error::kFileNotFound
-                                                                  : fs::error::kPathNotFound;
+  return stdfs::is_directory(stdfs::path(host).parent_path(), ec) ? error::kFileNotFound
+                                                                  : error::kPathNotFound;
 }
 
 }  // namespace platform::sim

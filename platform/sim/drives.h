@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/error.h"
+
 namespace platform::sim {
 
 // Makes `hostFolder` the drive root, creates drive C: in it and makes "C:\" the current folder;
@@ -26,9 +28,9 @@ struct ResolvedPath {
   bool driveRoot = false;
 };
 
-// 0, or the platform's error code for a path that cannot name a file: too long (206), bad
+// Success, or the platform's error code for a path that cannot name a file: too long (206), bad
 // characters (123), a drive that does not exist (3).
-std::uint32_t ResolvePath(std::string_view path, ResolvedPath& resolved);
+Error ResolvePath(std::string_view path, ResolvedPath& resolved);
 // The path starts with a drive letter or a backslash (a plain relative host name does not).
 bool IsWindowsPath(std::string_view path);
 
@@ -42,6 +44,6 @@ void KeepAttributes(const std::string& host, std::uint32_t attributes);
 void ForgetAttributes(const std::string& host);
 
 // The platform's code for a missing path: 2 when its folder exists, otherwise 3.
-std::uint32_t MissingPathError(const std::string& host);
+Error MissingPathError(const std::string& host);
 
 }  // namespace platform::sim

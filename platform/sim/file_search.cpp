@@ -62,7 +62,7 @@ FoundFile EntryOf(const std::string& path, const std::string& name, const std::s
   entry.attributes = AttributesOrZero(path);
   std::error_code ec;
   if (stdfs::is_regular_file(host, ec)) {
-    entry.size = static_cast<std::uint32_t>(stdfs::file_size(host, ec) & 0xFFFFFFFFu);
+    entry.size = stdfs::file_size(host, ec);
   }
   return entry;
 }
@@ -100,23 +100,23 @@ FileSearch::FileSearch(const std::string& pattern) : state_(std::make_unique<Sta
       separator == std::string::npos ? pattern : pattern.substr(separator + 1);
   // The length limit counts the whole pattern.
   if (text::Utf8ToUtf16(pattern).size() >= kMaxPath) {
-    error_ = error::kFilenameTooLong;
+    result_ = error::kFilenameTooLong;
     return;
   }
   sim::ResolvedPath resolved;
-  error_ = sim::ResolvePath(folder, resolved);
-  if (error_ != error::kSuccess) return;
+  result_ = sim::ResolvePath(folder, resolved);
+  if (result_ != error::kSuccess) return;
   std::error_code ec;
   if (!stdfs::is_directory(resolved.host, ec)) {
     // A file in the place of the folder makes the pattern an invalid name.
-    error_ = stdfs::exists(resolved.host, ec) ? error::kInvalidName : error::kPathNotFound;
+    result_ = stdfs::exists(resolved.host, ec) ? error::kInvalidName : error::kPathNotFound;
     return;
   }
   const std::u16string folded = Folded(names);
   for (FoundFile& entry : Listing(resolved)) {
     if (MatchesPattern(folded, entry.name)) state_->entries.push_back(std::move(entry));
   }
-  error_ = error::kFileNotFound;
+  result_ = error::kFileNotFound;
   Next();
 }
 
@@ -124,11 +124,11 @@ FileSearch::~FileSearch() = default;
 
 bool FileSearch::Next() {
   if (state_->next >= state_->entries.size()) {
-    if (error_ == error::kSuccess) error_ = error::kNoMoreFiles;
+    if (result_ == error::kSuccess) result_ = error::kNoMoreFiles;
     return false;
   }
   current_ = state_->entries[state_->next++];
-  error_ = error::kSuccess;
+  result_ = error::kSuccess;
   return true;
 }
 

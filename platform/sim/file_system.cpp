@@ -43,8 +43,8 @@ std::uint32_t AttributesOf(const std::string& host) {
 }
 
 // The file must be present; it gives the platform's code for a missing one otherwise.
-ErrorCode ResolveExisting(const std::string& path, ResolvedPath& resolved) {
-  const ErrorCode error = sim::ResolvePath(path, resolved);
+Error ResolveExisting(const std::string& path, ResolvedPath& resolved) {
+  const Error error = sim::ResolvePath(path, resolved);
   if (error != error::kSuccess) return error;
   return Exists(resolved.host) ? error::kSuccess : sim::MissingPathError(resolved.host);
 }
@@ -58,7 +58,7 @@ bool RefusesReplacement(const std::string& target, std::uint32_t newAttributes) 
   return (old & marks & ~newAttributes) != 0;
 }
 
-ErrorCode CheckTarget(const ResolvedPath& source, const ResolvedPath& target, bool failIfExists) {
+Error CheckTarget(const ResolvedPath& source, const ResolvedPath& target, bool failIfExists) {
   if (!Exists(target.host)) {
     return IsFolder(stdfs::path(target.host).parent_path()) ? error::kSuccess
                                                             : error::kPathNotFound;
@@ -79,23 +79,23 @@ std::int32_t PackDosDateTime(const std::tm& t) {
 
 }  // namespace
 
-ErrorCode ReadAttributes(const std::string& path, std::uint32_t& attributes) {
+Error ReadAttributes(const std::string& path, std::uint32_t& attributes) {
   ResolvedPath resolved;
-  const ErrorCode error = ResolveExisting(path, resolved);
+  const Error error = ResolveExisting(path, resolved);
   if (error == error::kSuccess) attributes = AttributesOf(resolved.host);
   return error;
 }
 
-ErrorCode WriteAttributes(const std::string& path, std::uint32_t attributes) {
+Error WriteAttributes(const std::string& path, std::uint32_t attributes) {
   ResolvedPath resolved;
-  const ErrorCode error = ResolveExisting(path, resolved);
+  const Error error = ResolveExisting(path, resolved);
   if (error == error::kSuccess) sim::KeepAttributes(resolved.host, attributes & kSettable);
   return error;
 }
 
-ErrorCode CopyOneFile(const std::string& source, const std::string& target, bool failIfExists) {
+Error CopyOneFile(const std::string& source, const std::string& target, bool failIfExists) {
   ResolvedPath from;
-  ErrorCode error = ResolveExisting(source, from);
+  Error error = ResolveExisting(source, from);
   if (error != error::kSuccess) return error;
   if (IsFolder(from.host)) return error::kAccessDenied;
   ResolvedPath to;
@@ -110,9 +110,9 @@ ErrorCode CopyOneFile(const std::string& source, const std::string& target, bool
   return error::kSuccess;
 }
 
-ErrorCode DeleteOneFile(const std::string& path) {
+Error DeleteOneFile(const std::string& path) {
   ResolvedPath resolved;
-  const ErrorCode error = ResolveExisting(path, resolved);
+  const Error error = ResolveExisting(path, resolved);
   if (error != error::kSuccess) return error;
   if (IsFolder(resolved.host)) return error::kAccessDenied;
   if ((AttributesOf(resolved.host) & attr::kReadOnly) != 0) return error::kAccessDenied;
@@ -137,9 +137,9 @@ std::int32_t FileAge(const std::string& path) {
   return PackDosDateTime(local);
 }
 
-ErrorCode MakeFolder(const std::string& path) {
+Error MakeFolder(const std::string& path) {
   ResolvedPath resolved;
-  const ErrorCode error = sim::ResolvePath(path, resolved);
+  const Error error = sim::ResolvePath(path, resolved);
   if (error != error::kSuccess) return error;
   if (resolved.driveRoot) return error::kAccessDenied;
   if (Exists(resolved.host)) return error::kAlreadyExists;
@@ -148,9 +148,9 @@ ErrorCode MakeFolder(const std::string& path) {
   return stdfs::create_directory(resolved.host, ec) ? error::kSuccess : error::kAccessDenied;
 }
 
-ErrorCode RemoveFolder(const std::string& path) {
+Error RemoveFolder(const std::string& path) {
   ResolvedPath resolved;
-  const ErrorCode error = ResolveExisting(path, resolved);
+  const Error error = ResolveExisting(path, resolved);
   if (error != error::kSuccess) return error;
   if (!IsFolder(resolved.host)) return error::kDirectoryNameInvalid;
   if (resolved.driveRoot) return error::kAccessDenied;
@@ -167,9 +167,9 @@ ErrorCode RemoveFolder(const std::string& path) {
 
 std::string CurrentFolder() { return sim::CurrentWindowsFolder(); }
 
-ErrorCode SetCurrentFolder(const std::string& path) {
+Error SetCurrentFolder(const std::string& path) {
   ResolvedPath resolved;
-  const ErrorCode error = ResolveExisting(path, resolved);
+  const Error error = ResolveExisting(path, resolved);
   if (error != error::kSuccess) return error;
   if (resolved.windows.empty()) return error::kPathNotFound;  // a host path is no drive's
   if (!IsFolder(resolved.host)) return error::kDirectoryNameInvalid;

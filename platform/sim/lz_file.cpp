@@ -11,29 +11,25 @@ namespace platform::lz {
 
 std::string ExpandedPathOf(const std::string& path) {
   std::string bytes;
-  int error = 0;
-  if (!files::ReadAll(path, bytes, error)) return {};
+  if (fs::ReadAll(path, bytes).Failed()) return {};
   SzddHeader header;
   if (!ReadHeader(bytes, header)) return path;
   return ExpandedName(path, header);
 }
 
-FileExpansion ExpandFile(const std::string& source, const std::string& target) {
+Error ExpandFile(const std::string& source, const std::string& target) {
   std::string bytes;
-  int error = 0;
-  if (!files::ReadAll(source, bytes, error)) return FileExpansion::kSourceUnreadable;
+  if (const Error read = fs::ReadAll(source, bytes); read.Failed()) return read;
   std::string expanded;
   const ExpandResult result = Expand(bytes, expanded);
   if (result == ExpandResult::kTruncated || result == ExpandResult::kCorrupt) {
     fs::DiscardFile(target);
-    return FileExpansion::kDamaged;
+    return error::kInvalidData;
   }
   const std::string& out = result == ExpandResult::kOk ? expanded : bytes;
-  if (!files::WriteAll(target, out, error)) {
-    fs::DiscardFile(target);
-    return FileExpansion::kTargetUnwritable;
-  }
-  return FileExpansion::kOk;
+  const Error written = fs::WriteAll(target, out);
+  if (written.Failed()) fs::DiscardFile(target);
+  return written;
 }
 
 }  // namespace platform::lz

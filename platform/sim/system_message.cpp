@@ -8,7 +8,7 @@ namespace platform::fs {
 namespace {
 
 struct Message {
-  ErrorCode code;
+  std::uint32_t code;
   const char* text;
 };
 
@@ -33,9 +33,9 @@ constexpr Message kMessages[] = {
 
 }  // namespace
 
-std::string SystemMessage(ErrorCode code) {
+std::string SystemMessage(Error code) {
   for (const Message& message : kMessages) {
-    if (message.code == code) return message.text;
+    if (message.code == code.Code()) return message.text;
   }
   return {};
 }

@@ -99,7 +99,7 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
   return Convert("UTF-8", "UTF-16LE", bytes, kUtf8Replacement, SkipUtf16);
 }
 
-std::string Utf8ToSjis(std::string_view utf8) {
+std::string detail::ConvertUtf8ToSjis(std::string_view utf8) {
   return Convert("CP932", "UTF-8", utf8, "?", SkipUtf8);
 }
 

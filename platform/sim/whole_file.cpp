@@ -10,65 +10,57 @@
 #include "platform/files/file_system.h"
 #include "platform/sim/drives.h"
 
-namespace platform::files {
+namespace platform::fs {
 
 namespace {
 
-namespace error = platform::fs::error;
-
-int PlatformCode(int errnoValue, const std::string& host) {
+Error PlatformCode(int errnoValue, const std::string& host) {
   switch (errnoValue) {
     case ENOENT:
-      return static_cast<int>(sim::MissingPathError(host));
+      return sim::MissingPathError(host);
     case ENOTDIR:
-      return static_cast<int>(error::kPathNotFound);
+      return error::kPathNotFound;
     case ENAMETOOLONG:
-      return static_cast<int>(error::kFilenameTooLong);
+      return error::kFilenameTooLong;
     default:
-      return static_cast<int>(error::kAccessDenied);
+      return error::kAccessDenied;
   }
 }
 
-// The host path of `path`; false with the platform's code when it names no file.
-bool HostPath(const std::string& path, std::string& host, int& code) {
+// The host path of `path`, or the platform's code when it names no file.
+Error HostPath(const std::string& path, std::string& host) {
   if (!sim::IsWindowsPath(path)) {
     host = path;
-    return true;
+    return error::kSuccess;
   }
   sim::ResolvedPath resolved;
-  const std::uint32_t error = sim::ResolvePath(path, resolved);
-  if (error != error::kSuccess) {
-    code = static_cast<int>(error);
-    return false;
-  }
-  host = resolved.host;
-  return true;
+  const Error result = sim::ResolvePath(path, resolved);
+  if (result.Ok()) host = resolved.host;
+  return result;
 }
 
 // Replacing a file needs the platform's consent: not read-only, hidden or system.
 bool MayReplace(const std::string& path) {
   std::uint32_t attributes = 0;
-  if (fs::ReadAttributes(path, attributes) != error::kSuccess) return true;
-  const std::uint32_t refusing =
-      fs::attr::kReadOnly | fs::attr::kHidden | fs::attr::kSystem | fs::attr::kDirectory;
+  if (ReadAttributes(path, attributes).Failed()) return true;
+  const std::uint32_t refusing = attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kDirectory;
   return (attributes & refusing) == 0;
 }
 
 }  // namespace
 
-bool ReadAll(const std::string& path, std::string& bytes, int& error) {
+Error ReadAll(const std::string& path, std::string& bytes) {
+  bytes.clear();
   std::string host;
-  if (!HostPath(path, host, error)) return false;
+  if (const Error result = HostPath(path, host); result.Failed()) return result;
   errno = 0;
   std::ifstream in(host, std::ios::binary);
-  if (!in) {
-    error = PlatformCode(errno != 0 ? errno : ENOENT, host);
-    return false;
-  }
+  if (!in) return PlatformCode(errno != 0 ? errno : ENOENT, host);
   // One read of the whole file: the size first, then the bytes.
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
   in.seekg(0, std::ios::beg);
+  if (size >= 0x7FFFFFFF) return error::kFileTooLarge;
   if (size < 0) {
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   } else {
@@ -77,32 +69,22 @@ bool ReadAll(const std::string& path, std::string& bytes, int& error) {
     bytes.resize(static_cast<std::size_t>(in.gcount()));
   }
   if (in.bad()) {
-    error = static_cast<int>(error::kAccessDenied);
-    return false;
+    bytes.clear();
+    return error::kAccessDenied;
   }
-  return true;
+  return error::kSuccess;
 }
 
-bool WriteAll(const std::string& path, const std::string& bytes, int& error) {
+Error WriteAll(const std::string& path, std::string_view bytes) {
   std::string host;
-  if (!HostPath(path, host, error)) return false;
-  if (!MayReplace(path)) {
-    error = static_cast<int>(error::kAccessDenied);
-    return false;
-  }
+  if (const Error result = HostPath(path, host); result.Failed()) return result;
+  if (!MayReplace(path)) return error::kAccessDenied;
   errno = 0;
   std::ofstream out(host, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    error = PlatformCode(errno != 0 ? errno : EACCES, host);
-    return false;
-  }
+  if (!out) return PlatformCode(errno != 0 ? errno : EACCES, host);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  if (!out) {
-    error = static_cast<int>(error::kAccessDenied);
-    return false;
-  }
-  return true;
+  return out ? error::kSuccess : error::kAccessDenied;
 }
 
-}  // namespace platform::files
+}  // namespace platform::fs

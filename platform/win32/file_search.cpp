@@ -17,7 +17,7 @@ FoundFile EntryOf(const WIN32_FIND_DATAW& data) {
   FoundFile entry;
   entry.name = win32::Narrow(data.cFileName);
   entry.attributes = data.dwFileAttributes;
-  entry.size = data.nFileSizeLow;
+  entry.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   return entry;
 }
 
@@ -26,13 +26,13 @@ FoundFile EntryOf(const WIN32_FIND_DATAW& data) {
 FileSearch::FileSearch(const std::string& pattern) : state_(std::make_unique<State>()) {
   const std::wstring wide = win32::Wide(pattern);
   if (wide.size() >= kMaxPath) {
-    error_ = error::kFilenameTooLong;
+    result_ = error::kFilenameTooLong;
     return;
   }
   WIN32_FIND_DATAW data{};
   state_->handle = FindFirstFileW(wide.c_str(), &data);
   if (state_->handle == INVALID_HANDLE_VALUE) {
-    error_ = static_cast<ErrorCode>(GetLastError());
+    result_ = Error(static_cast<std::uint32_t>(GetLastError()));
     return;
   }
   current_ = EntryOf(data);
@@ -46,11 +46,11 @@ bool FileSearch::Next() {
   if (state_->handle == INVALID_HANDLE_VALUE) return false;
   WIN32_FIND_DATAW data{};
   if (!FindNextFileW(state_->handle, &data)) {
-    error_ = static_cast<ErrorCode>(GetLastError());
+    result_ = Error(static_cast<std::uint32_t>(GetLastError()));
     return false;
   }
   current_ = EntryOf(data);
-  error_ = error::kSuccess;
+  result_ = error::kSuccess;
   return true;
 }
 

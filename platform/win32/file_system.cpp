@@ -16,9 +16,9 @@ using win32::Wide;
 // systems, and the program must behave the same on all of them.
 bool TooLong(const std::wstring& path) { return path.size() >= kMaxPath; }
 
-ErrorCode LastError() { return static_cast<ErrorCode>(GetLastError()); }
+Error LastError() { return Error(static_cast<std::uint32_t>(GetLastError())); }
 
-ErrorCode Result(BOOL ok) { return ok ? error::kSuccess : LastError(); }
+Error Result(BOOL ok) { return ok ? error::kSuccess : LastError(); }
 
 // FILETIME of the last write, found through the file search as the platform's file layer does.
 bool LastWrite(const std::wstring& path, FILETIME& written) {
@@ -33,7 +33,7 @@ bool LastWrite(const std::wstring& path, FILETIME& written) {
 
 }  // namespace
 
-ErrorCode ReadAttributes(const std::string& path, std::uint32_t& attributes) {
+Error ReadAttributes(const std::string& path, std::uint32_t& attributes) {
   const std::wstring wide = Wide(path);
   if (TooLong(wide)) return error::kFilenameTooLong;
   const DWORD found = GetFileAttributesW(wide.c_str());
@@ -42,20 +42,20 @@ ErrorCode ReadAttributes(const std::string& path, std::uint32_t& attributes) {
   return error::kSuccess;
 }
 
-ErrorCode WriteAttributes(const std::string& path, std::uint32_t attributes) {
+Error WriteAttributes(const std::string& path, std::uint32_t attributes) {
   const std::wstring wide = Wide(path);
   if (TooLong(wide)) return error::kFilenameTooLong;
   return Result(SetFileAttributesW(wide.c_str(), attributes));
 }
 
-ErrorCode CopyOneFile(const std::string& source, const std::string& target, bool failIfExists) {
+Error CopyOneFile(const std::string& source, const std::string& target, bool failIfExists) {
   const std::wstring from = Wide(source);
   const std::wstring to = Wide(target);
   if (TooLong(from) || TooLong(to)) return error::kFilenameTooLong;
   return Result(CopyFileW(from.c_str(), to.c_str(), failIfExists ? TRUE : FALSE));
 }
 
-ErrorCode DeleteOneFile(const std::string& path) {
+Error DeleteOneFile(const std::string& path) {
   const std::wstring wide = Wide(path);
   if (TooLong(wide)) return error::kFilenameTooLong;
   return Result(DeleteFileW(wide.c_str()));
@@ -81,13 +81,13 @@ std::int32_t FileAge(const std::string& path) {
   return static_cast<std::int32_t>((static_cast<std::uint32_t>(date) << 16) | time);
 }
 
-ErrorCode MakeFolder(const std::string& path) {
+Error MakeFolder(const std::string& path) {
   const std::wstring wide = Wide(path);
   if (TooLong(wide)) return error::kFilenameTooLong;
   return Result(CreateDirectoryW(wide.c_str(), nullptr));
 }
 
-ErrorCode RemoveFolder(const std::string& path) {
+Error RemoveFolder(const std::string& path) {
   const std::wstring wide = Wide(path);
   if (TooLong(wide)) return error::kFilenameTooLong;
   return Result(RemoveDirectoryW(wide.c_str()));
@@ -101,7 +101,7 @@ std::string CurrentFolder() {
   return win32::Narrow(folder);
 }
 
-ErrorCode SetCurrentFolder(const std::string& path) {
+Error SetCurrentFolder(const std::string& path) {
   const std::wstring wide = Wide(path);
   if (TooLong(wide)) return error::kFilenameTooLong;
   return Result(SetCurrentDirectoryW(wide.c_str()));

@@ -21,20 +21,34 @@ namespace {
 
 using win32::Wide;
 
-// The library opens files through a structure that holds at most this many characters of the
-// path; a longer path is refused before the library sees it.
-constexpr std::size_t kLibraryPathLimit = OFS_MAXPATHNAME - 1;
+// The library opens files through a structure that holds the path as ANSI text of at most this
+// many bytes; a longer path is refused before the library sees it. Japanese characters take two
+// bytes each there, so the limit is counted in those bytes, not in characters.
+constexpr int kLibraryPathLimit = OFS_MAXPATHNAME - 1;
 
-bool ReadDeclaredHeader(const std::wstring& path, SzddHeader& header, bool& compressed) {
+Error LastError() { return Error(static_cast<std::uint32_t>(GetLastError())); }
+
+// The library cannot take a path longer than its limit, nor one with a character that the
+// system's ANSI code page cannot hold (it would open another file, or none).
+Error CheckLibraryPath(const std::wstring& path) {
+  BOOL lossy = FALSE;
+  const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.c_str(),
+                                        static_cast<int>(path.size()), nullptr, 0, nullptr, &lossy);
+  if (lossy) return error::kInvalidName;
+  return bytes > kLibraryPathLimit ? error::kFilenameTooLong : error::kSuccess;
+}
+
+Error ReadDeclaredHeader(const std::wstring& path, SzddHeader& header, bool& compressed) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (file == INVALID_HANDLE_VALUE) return LastError();
   std::array<char, 14> head{};
   DWORD got = 0;
   const bool ok = ReadFile(file, head.data(), static_cast<DWORD>(head.size()), &got, nullptr);
+  const Error result = ok ? error::kSuccess : LastError();
   CloseHandle(file);
   compressed = ok && ReadHeader(std::string_view(head.data(), got), header);
-  return ok;
+  return result;
 }
 
 class LzHandle {
@@ -42,6 +56,7 @@ class LzHandle {
   LzHandle(std::wstring path, WORD mode) : path_(std::move(path)) {
     OFSTRUCT info{};
     handle_ = LZOpenFileW(path_.data(), &info, mode);
+    if (handle_ < 0) openError_ = info.nErrCode;
   }
   ~LzHandle() {
     if (handle_ >= 0) LZClose(handle_);
@@ -50,30 +65,39 @@ class LzHandle {
   LzHandle& operator=(const LzHandle&) = delete;
   bool IsOpen() const { return handle_ >= 0; }
   INT Get() const { return handle_; }
+  // Why the file could not be opened, as the library tells it; `otherwise` when it does not.
+  Error OpenError(Error otherwise) const { return openError_ != 0 ? Error(openError_) : otherwise; }
 
  private:
   std::wstring path_;  // the library takes a writable buffer
   INT handle_ = -1;
+  WORD openError_ = 0;
 };
 
-// Copies through the library; the number of bytes written, or a negative library error.
-LONG CopyThroughLibrary(const std::wstring& source, const std::wstring& target,
-                        FileExpansion& failure) {
+struct LibraryCopy {
+  Error failure;
+  bool targetMade = false;
+  LONG written = 0;  // bytes written, or a negative library error
+};
+
+LibraryCopy CopyThroughLibrary(const std::wstring& source, const std::wstring& target) {
+  LibraryCopy copy;
   LzHandle in(source, OF_READ | OF_SHARE_DENY_WRITE);
   if (!in.IsOpen()) {
-    failure = FileExpansion::kSourceUnreadable;
-    return -1;
+    copy.failure = in.OpenError(error::kFileNotFound);
+    return copy;
   }
   LzHandle out(target, OF_CREATE);
-  if (!out.IsOpen()) {
-    failure = FileExpansion::kTargetUnwritable;
-    return -1;
+  copy.targetMade = out.IsOpen();
+  if (!copy.targetMade) {
+    copy.failure = out.OpenError(error::kAccessDenied);
+    return copy;
   }
-  const LONG written = LZCopy(in.Get(), out.Get());
-  if (written < 0) {
-    failure = written == LZERROR_WRITE ? FileExpansion::kTargetUnwritable : FileExpansion::kDamaged;
+  copy.written = LZCopy(in.Get(), out.Get());
+  if (copy.written < 0) {
+    copy.failure = copy.written == LZERROR_WRITE ? error::kDiskFull : error::kInvalidData;
   }
-  return written;
+  return copy;
 }
 
 bool CutTo(const std::wstring& path, std::uint32_t length) {
@@ -88,12 +112,11 @@ bool CutTo(const std::wstring& path, std::uint32_t length) {
 }
 
 // Holds a compressed file's expansion to the length its header declares.
-FileExpansion CheckDeclaredLength(const std::wstring& target, LONG written,
-                                  const SzddHeader& header) {
+Error CheckDeclaredLength(const std::wstring& target, LONG written, const SzddHeader& header) {
   const auto got = static_cast<std::uint32_t>(written);
-  if (got < header.length) return FileExpansion::kDamaged;
-  if (got > header.length && !CutTo(target, header.length)) return FileExpansion::kTargetUnwritable;
-  return FileExpansion::kOk;
+  if (got < header.length) return error::kInvalidData;
+  if (got > header.length && !CutTo(target, header.length)) return LastError();
+  return error::kSuccess;
 }
 
 }  // namespace
@@ -104,27 +127,22 @@ FileExpansion CheckDeclaredLength(const std::wstring& target, LONG written,
 std::string ExpandedPathOf(const std::string& path) {
   SzddHeader header;
   bool compressed = false;
-  if (!ReadDeclaredHeader(Wide(path), header, compressed)) return {};
+  if (ReadDeclaredHeader(Wide(path), header, compressed).Failed()) return {};
   return compressed ? ExpandedName(path, header) : path;
 }
 
-FileExpansion ExpandFile(const std::string& source, const std::string& target) {
+Error ExpandFile(const std::string& source, const std::string& target) {
   const std::wstring from = Wide(source);
   const std::wstring to = Wide(target);
-  if (from.size() > kLibraryPathLimit) return FileExpansion::kSourceUnreadable;
-  if (to.size() > kLibraryPathLimit) return FileExpansion::kTargetUnwritable;
+  if (const Error path = CheckLibraryPath(from); path.Failed()) return path;
+  if (const Error path = CheckLibraryPath(to); path.Failed()) return path;
   SzddHeader header;
   bool compressed = false;
-  if (!ReadDeclaredHeader(from, header, compressed)) return FileExpansion::kSourceUnreadable;
-  FileExpansion failure = FileExpansion::kOk;
-  const LONG written = CopyThroughLibrary(from, to, failure);
-  if (failure == FileExpansion::kOk && compressed) {
-    failure = CheckDeclaredLength(to, written, header);
-  }
-  if (failure != FileExpansion::kOk && failure != FileExpansion::kSourceUnreadable) {
-    fs::DiscardFile(target);
-  }
-  return failure;
+  if (const Error read = ReadDeclaredHeader(from, header, compressed); read.Failed()) return read;
+  LibraryCopy copy = CopyThroughLibrary(from, to);
+  if (copy.failure.Ok() && compressed) copy.failure = CheckDeclaredLength(to, copy.written, header);
+  if (copy.failure.Failed() && copy.targetMade) fs::DiscardFile(target);
+  return copy.failure;
 }
 
 }  // namespace platform::lz

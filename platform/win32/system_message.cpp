@@ -7,13 +7,13 @@
 
 namespace platform::fs {
 
-std::string SystemMessage(ErrorCode code) {
+std::string SystemMessage(Error code) {
   // Inserts are left as they stand: the system's texts for some codes hold "%1", and there are
   // no arguments to put there.
   wchar_t buffer[512] = {};
   const DWORD length =
-      FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-                     MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), buffer, 512, nullptr);
+      FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                     code.Code(), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), buffer, 512, nullptr);
   return win32::Narrow(std::wstring_view(buffer, length < 512 ? length : 0));
 }
 

@@ -4,45 +4,56 @@
 
 #include "platform/win32/wide_text.h"
 
-namespace platform::files {
+namespace platform::fs {
 
 using win32::Wide;
 
-bool ReadAll(const std::string& path, std::string& bytes, int& error) {
+namespace {
+
+Error LastError() { return Error(static_cast<std::uint32_t>(GetLastError())); }
+
+// The bytes of an open file; a file of 2 GiB or more is refused, not read in part.
+Error ReadOpenFile(HANDLE file, std::string& bytes) {
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(file, &size) == FALSE) return LastError();
+  if (size.QuadPart >= 0x7FFFFFFF) return error::kFileTooLarge;
+  bytes.resize(static_cast<std::size_t>(size.QuadPart));
+  DWORD got = 0;
+  if (bytes.empty()) return error::kSuccess;
+  if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr)) {
+    return LastError();
+  }
+  // The file shrank while it was read: what was read is not the file.
+  return got == bytes.size() ? error::kSuccess : error::kInvalidData;
+}
+
+}  // namespace
+
+Error ReadAll(const std::string& path, std::string& bytes) {
+  bytes.clear();
   HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    error = static_cast<int>(GetLastError());
-    return false;
-  }
-  LARGE_INTEGER size{};
-  bool ok = GetFileSizeEx(file, &size) != FALSE && size.QuadPart < 0x7FFFFFFF;
-  if (ok) {
-    bytes.resize(static_cast<std::size_t>(size.QuadPart));
-    DWORD got = 0;
-    ok = bytes.empty() ||
-         (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
-          got == bytes.size());
-  }
-  if (!ok) error = static_cast<int>(GetLastError());
+  if (file == INVALID_HANDLE_VALUE) return LastError();
+  const Error result = ReadOpenFile(file, bytes);
   CloseHandle(file);
-  return ok;
+  if (result.Failed()) bytes.clear();
+  return result;
 }
 
-bool WriteAll(const std::string& path, const std::string& bytes, int& error) {
+Error WriteAll(const std::string& path, std::string_view bytes) {
   HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    error = static_cast<int>(GetLastError());
-    return false;
-  }
+  if (file == INVALID_HANDLE_VALUE) return LastError();
   DWORD written = 0;
-  const bool ok = bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()),
-                                              &written, nullptr) &&
-                                    written == bytes.size());
-  if (!ok) error = static_cast<int>(GetLastError());
+  Error result;
+  if (!bytes.empty() &&
+      !WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
+    result = LastError();
+  } else if (written != bytes.size()) {
+    result = error::kDiskFull;
+  }
   CloseHandle(file);
-  return ok;
+  return result;
 }
 
-}  // namespace platform::files
+}  // namespace platform::fs

@@ -10,7 +10,8 @@ namespace fs = platform::fs;
 namespace {
 
 void MakeArchiveOnlyIfPresent(const std::string& file) {
-  if (fs::FileExists(file)) fs::WriteAttributes(file, fs::attr::kArchive);
+  // Only the copy's own result counts; a mark that stays makes the copy fail, which it reports.
+  if (fs::FileExists(file)) (void)fs::WriteAttributes(file, fs::attr::kArchive);
 }
 
 bool CountsForFolder(const fs::FoundFile& entry) {
@@ -19,17 +20,28 @@ bool CountsForFolder(const fs::FoundFile& entry) {
   return (entry.attributes & hiddenOrLabel) == 0;
 }
 
+// A folder that FolderExists does not see may be there all the same: one that is hidden or
+// system and holds nothing visible. Finding it already there is no failure.
+platform::Error MakeMissingFolder(const std::string& level) {
+  const platform::Error made = fs::MakeFolder(level);
+  if (made != platform::error::kAlreadyExists) return made;
+  std::uint32_t attributes = 0;
+  const bool isFolder =
+      fs::ReadAttributes(level, attributes).Ok() && (attributes & fs::attr::kDirectory) != 0;
+  return isFolder ? platform::error::kSuccess : made;
+}
+
 }  // namespace
 
-std::uint32_t CopyFileForced(const std::string& source, const std::string& target) {
+platform::Error CopyFileForced(const std::string& source, const std::string& target) {
   MakeArchiveOnlyIfPresent(target);
-  const fs::ErrorCode error = fs::CopyOneFile(source, target, false);
+  const platform::Error error = fs::CopyOneFile(source, target, false);
   MakeArchiveOnlyIfPresent(target);
   return error;
 }
 
-std::uint32_t DeleteFileForced(const std::string& file) {
-  fs::WriteAttributes(file, fs::attr::kArchive);
+platform::Error DeleteFileForced(const std::string& file) {
+  (void)fs::WriteAttributes(file, fs::attr::kArchive);  // the delete tells whether it mattered
   return fs::DeleteOneFile(file);
 }
 
@@ -41,13 +53,13 @@ bool FolderExists(const std::string& path) {
   return false;
 }
 
-bool ForceFolders(const std::string& path) {
+platform::Error ForceFolders(const std::string& path) {
   // In UTF-8 a backslash byte is always a backslash, never the tail of a double-byte character.
-  bool result = true;
+  platform::Error result;
   for (std::size_t end = path.find('\\'); end != std::string::npos;
        end = path.find('\\', end + 1)) {
     const std::string level = path.substr(0, end + 1);
-    if (!FolderExists(level)) result = fs::MakeFolder(level) == fs::error::kSuccess;
+    if (!FolderExists(level)) result = MakeMissingFolder(level);
   }
   return result;
 }
@@ -57,8 +69,8 @@ bool IsComponentFile(const std::string& name) {
   return upper.find(".OCX") != std::string::npos || upper.find(".DLL") != std::string::npos;
 }
 
-std::string SystemErrorText(std::uint32_t code) {
-  if (code == 0) return {};
+std::string SystemErrorText(platform::Error code) {
+  if (code.Ok()) return {};
   return MapString(fs::SystemMessage(code), kLcmapFullwidth);
 }
 

@@ -1,27 +1,30 @@
 #pragma once
 // File-system utilities of the setup program, on the platform's file service. They never throw
-// and never show anything: failures come back as the platform's error code (0 = success) or as
-// a false result.
+// and never show anything: failures come back as the platform's error code (platform::Error).
 
 #include <cstdint>
 #include <string>
+
+#include "platform/core/error.h"
 
 namespace setup {
 
 // Copies over an existing target even when it is write-protected; the target ends with the
 // archive attribute only, also when the copy failed or the source was read-only.
-std::uint32_t CopyFileForced(const std::string& source, const std::string& target);
+platform::Error CopyFileForced(const std::string& source, const std::string& target);
 // Deletes the file even when it is write-protected.
-std::uint32_t DeleteFileForced(const std::string& file);
+platform::Error DeleteFileForced(const std::string& file);
 // The folder holds at least one entry that is neither hidden nor system: every folder below a
 // drive's root has ".", a root needs a visible entry. With or without a trailing backslash.
 bool FolderExists(const std::string& path);
 // Creates every missing level that a backslash ends, from the top down: "C:\A\B\" makes A and
-// B, "C:\A\B" only A. The result is that of the last creation tried, true when none was needed.
-bool ForceFolders(const std::string& path);
+// B, "C:\A\B" only A. The result is that of the last creation tried, success when none was
+// needed.
+platform::Error ForceFolders(const std::string& path);
 // The name contains ".DLL" or ".OCX" regardless of case, anywhere.
 bool IsComponentFile(const std::string& name);
-// The system's message for the code in full-width characters; empty for 0 or an unknown code.
-std::string SystemErrorText(std::uint32_t code);
+// The system's message for the code in full-width characters; empty for success or an unknown
+// code.
+std::string SystemErrorText(platform::Error code);
 
 }  // namespace setup

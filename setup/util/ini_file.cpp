@@ -16,13 +16,12 @@ std::string ReadIniString(std::string_view section, std::string_view key, std::s
   }
 }
 
-bool WriteIniString(std::string_view section, std::string_view key, std::string_view value,
-                    std::string_view file) {
+platform::Error WriteIniString(std::string_view section, std::string_view key,
+                               std::string_view value, std::string_view file) {
   try {
-    int error = 0;
-    return platform::profile::WriteValue(section, key, value, std::string(file), error);
+    return platform::profile::WriteValue(section, key, value, std::string(file));
   } catch (const std::exception&) {
-    return false;
+    return platform::error::kNotEnoughMemory;
   }
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/error.h"
+
 namespace setup {
 
 // The value of `key` in `section` of `file`, without the blanks around it, at most 254 bytes of
@@ -15,8 +17,10 @@ std::string ReadIniString(std::string_view section, std::string_view key, std::s
                           std::string_view file);
 
 // Writes key=value into the section, creating the file and the section when missing; an empty
-// value writes "key=". Never deletes a key or a section. True when the file holds the value.
-bool WriteIniString(std::string_view section, std::string_view key, std::string_view value,
-                    std::string_view file);
+// value writes "key=". Never deletes a key or a section. Success when the file holds the value;
+// a text with a character that the file's code page cannot hold is refused
+// (error::kNoUnicodeTranslation) rather than written altered.
+platform::Error WriteIniString(std::string_view section, std::string_view key,
+                               std::string_view value, std::string_view file);
 
 }  // namespace setup

@@ -11,9 +11,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s SOURCE TARGET\n", argv[0]);
     return 2;
   }
-  const auto result = platform::lz::ExpandFile(argv[1], argv[2]);
-  if (result != platform::lz::FileExpansion::kOk) {
-    std::fprintf(stderr, "%s: expansion failed (%d)\n", argv[1], static_cast<int>(result));
+  const platform::Error result = platform::lz::ExpandFile(argv[1], argv[2]);
+  if (result.Failed()) {
+    std::fprintf(stderr, "%s: expansion failed (error %u)\n", argv[1],
+                 static_cast<unsigned>(result.Code()));
     return 1;
   }
   return 0;

@@ -14,13 +14,14 @@ done
 flags="-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I$root"
 clang++ $flags -o "$out/record_fuzz" "$root/tests/fuzz/record_fuzz.cpp" \
   "$root/keyboard/window/record_format.cpp" "$root/keyboard/window/help_text.cpp" \
-  "$root/platform/sim/text.cpp"
+  "$root/platform/sim/text.cpp" "$root/platform/core/text.cpp"
 clang++ $flags -o "$out/szdd_fuzz" "$root/tests/fuzz/szdd_fuzz.cpp" "$root/platform/files/lz/szdd.cpp"
 clang++ $flags -o "$out/script_fuzz" "$root/tests/fuzz/script_fuzz.cpp" "$root"/setup/install/script/*.cpp \
   "$root"/setup/util/*.cpp "$root/platform/core/text_mapping.cpp" \
-  "$root"/platform/files/*.cpp $sim_files
+  "$root"/platform/files/*.cpp "$root/platform/core/text.cpp" \
+  "$root/platform/core/error.cpp" $sim_files
 clang++ $flags -o "$out/profile_fuzz" "$root/tests/fuzz/profile_fuzz.cpp" \
-  "$root/platform/files/profile_document.cpp" "$root/platform/sim/text.cpp"
+  "$root/platform/files/profile_document.cpp" "$root/platform/sim/text.cpp" "$root/platform/core/text.cpp"
 for target in record szdd script profile; do
   work=$out/${target}_corpus
   mkdir -p "$work"

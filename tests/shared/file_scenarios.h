@@ -25,11 +25,13 @@ class FileCalls {
   virtual std::uint32_t FindFirst(const std::string& pattern) = 0;
   // The names in a folder, without "." and "..".
   virtual std::vector<std::string> Names(const std::string& folder) = 0;
+  // The attributes of every entry the search finds, "." and ".." included; none when it fails.
+  virtual std::vector<std::uint32_t> FoundAttributes(const std::string& pattern) = 0;
 };
 
 inline constexpr std::uint32_t kAsDocumented = 0xFFFFFFFF;
 
-enum class Kind { kFile, kReadOnlyFile, kHiddenFile, kFolder, kReadOnlyFolder };
+enum class Kind { kFile, kReadOnlyFile, kHiddenFile, kFolder, kReadOnlyFolder, kHiddenFolder };
 
 struct Entry {
   Kind kind;
@@ -43,7 +45,10 @@ enum class Operation {
   kMakeFolder,
   kRemoveFolder,
   kArchiveOnly,
-  kFindFirst
+  kFindFirst,
+  // The search finds an entry that is neither hidden nor system (what tells the setup program
+  // that a folder exists): 0, otherwise 2.
+  kFindVisible
 };
 
 struct Scenario {
@@ -63,6 +68,7 @@ struct Scenario {
 
 inline constexpr std::uint32_t kReadOnly = 0x01;
 inline constexpr std::uint32_t kHidden = 0x02;
+inline constexpr std::uint32_t kSystem = 0x04;
 inline constexpr std::uint32_t kDirectory = 0x10;
 inline constexpr std::uint32_t kArchive = 0x20;
 
@@ -169,6 +175,28 @@ inline std::vector<Scenario> Scenarios() {
       {"search a missing folder", {}, kFindFirst, "nofolder\\*.*", "", 3},
       {"search a file as a folder", {{kFile, "f"}}, kFindFirst, "f\\*.*", "", 123},
       {"search with a long pattern", {}, kFindFirst, longName + "\\*.*", "", 206},
+      // A folder is seen by its visible entries, "." (the folder itself) and ".." (its parent)
+      // among them.
+      {"a visible empty folder is seen", {{kFolder, "dir"}}, kFindVisible, "dir\\*.*", "", 0},
+      {"a hidden empty folder is seen by its parent",
+       {{kHiddenFolder, "hid"}},
+       kFindVisible,
+       "hid\\*.*",
+       "",
+       0},
+      {"a hidden folder under a hidden parent",
+       {{kHiddenFolder, "hid"}, {kHiddenFolder, "hid\\sub"}},
+       kFindVisible,
+       "hid\\sub\\*.*",
+       "",
+       2},
+      {"a folder under a hidden parent",
+       {{kHiddenFolder, "hid"}, {kFolder, "hid\\sub"}},
+       kFindVisible,
+       "hid\\sub\\*.*",
+       "",
+       0},
+      {"make a hidden folder again", {{kHiddenFolder, "hid"}}, kMakeFolder, "hid", "", 183},
   };
 }
 
@@ -183,6 +211,8 @@ inline std::uint32_t Prepare(FileCalls& calls, const std::string& base, const En
       return calls.MakeFolder(path);
     case Kind::kReadOnlyFolder:
       return calls.MakeFolder(path) | calls.WriteAttributes(path, kReadOnly | kDirectory);
+    case Kind::kHiddenFolder:
+      return calls.MakeFolder(path) | calls.WriteAttributes(path, kHidden | kDirectory);
     case Kind::kReadOnlyFile:
       return calls.MakeFile(path, entry.name) | calls.WriteAttributes(path, kReadOnly);
     case Kind::kHiddenFile:
@@ -208,6 +238,11 @@ inline std::uint32_t Perform(FileCalls& calls, const std::string& base, const Sc
       return calls.RemoveFolder(path);
     case Operation::kArchiveOnly:
       return calls.WriteAttributes(path, kArchive);
+    case Operation::kFindVisible:
+      for (const std::uint32_t attributes : calls.FoundAttributes(path)) {
+        if ((attributes & (kHidden | kSystem)) == 0) return 0;
+      }
+      return 2;
     case Operation::kFindFirst:
       break;
   }

@@ -10,30 +10,29 @@ namespace file_scenarios {
 class PlatformFileCalls : public FileCalls {
  public:
   std::uint32_t MakeFolder(const std::string& path) override {
-    return platform::fs::MakeFolder(path);
+    return platform::fs::MakeFolder(path).Code();
   }
   std::uint32_t RemoveFolder(const std::string& path) override {
-    return platform::fs::RemoveFolder(path);
+    return platform::fs::RemoveFolder(path).Code();
   }
   std::uint32_t MakeFile(const std::string& path, const std::string& bytes) override {
-    int error = 0;
-    return platform::files::WriteAll(path, bytes, error) ? 0 : static_cast<std::uint32_t>(error);
+    return platform::fs::WriteAll(path, bytes).Code();
   }
   std::uint32_t ReadAttributes(const std::string& path, std::uint32_t& attributes) override {
-    return platform::fs::ReadAttributes(path, attributes);
+    return platform::fs::ReadAttributes(path, attributes).Code();
   }
   std::uint32_t WriteAttributes(const std::string& path, std::uint32_t attributes) override {
-    return platform::fs::WriteAttributes(path, attributes);
+    return platform::fs::WriteAttributes(path, attributes).Code();
   }
   std::uint32_t Copy(const std::string& source, const std::string& target,
                      bool failIfExists) override {
-    return platform::fs::CopyOneFile(source, target, failIfExists);
+    return platform::fs::CopyOneFile(source, target, failIfExists).Code();
   }
   std::uint32_t Delete(const std::string& path) override {
-    return platform::fs::DeleteOneFile(path);
+    return platform::fs::DeleteOneFile(path).Code();
   }
   std::uint32_t FindFirst(const std::string& pattern) override {
-    return platform::fs::FileSearch(pattern).Error();
+    return platform::fs::FileSearch(pattern).Result().Code();
   }
   std::vector<std::string> Names(const std::string& folder) override {
     std::vector<std::string> names;
@@ -43,6 +42,14 @@ class PlatformFileCalls : public FileCalls {
       if (name != "." && name != "..") names.push_back(name);
     }
     return names;
+  }
+  std::vector<std::uint32_t> FoundAttributes(const std::string& pattern) override {
+    std::vector<std::uint32_t> found;
+    platform::fs::FileSearch search(pattern);
+    for (bool more = search.Found(); more; more = search.Next()) {
+      found.push_back(search.Current().attributes);
+    }
+    return found;
   }
 };
 

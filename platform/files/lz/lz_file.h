@@ -6,21 +6,19 @@
 
 #include <string>
 
-namespace platform::lz {
+#include "platform/core/error.h"
 
-enum class FileExpansion {
-  kOk,
-  kSourceUnreadable,  // missing, locked, or a path the library cannot take
-  kTargetUnwritable,
-  kDamaged,  // truncated or corrupt: the data does not give what the header declares
-};
+namespace platform::lz {
 
 // The path with the file name the compressed file records (see ExpandedName); the path itself for
 // a file that is not compressed; empty when the file cannot be read.
 std::string ExpandedPathOf(const std::string& path);
 
 // Expands `source` into `target` (created or replaced), or copies it unchanged when it is not
-// compressed. On any failure the target is removed, so a damaged file is never installed.
-FileExpansion ExpandFile(const std::string& source, const std::string& target);
+// compressed. On any failure the target is removed, so a damaged file is never installed. The
+// result: the platform's code for a source that cannot be read (missing, locked, or a path the
+// library cannot take) or a target that cannot be written; error::kInvalidData for a truncated
+// or corrupt file, whose data does not give what its header declares.
+Error ExpandFile(const std::string& source, const std::string& target);
 
 }  // namespace platform::lz

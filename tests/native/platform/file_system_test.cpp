@@ -45,7 +45,7 @@ using SimFileSystem = SimDrives;
 TEST_F(SimFileSystem, ScenariosGiveThePlatformsCodes) {
   file_scenarios::PlatformFileCalls calls;
   const std::string base = "C:\\WORK";
-  ASSERT_EQ(fs::MakeFolder(base), 0u);
+  ASSERT_EQ(fs::MakeFolder(base), platform::error::kSuccess);
   for (const file_scenarios::Scenario& s : file_scenarios::Scenarios()) {
     SCOPED_TRACE(s.title);
     const file_scenarios::Outcome outcome = file_scenarios::Run(calls, base, s);
@@ -75,62 +75,65 @@ TEST_F(SimFileSystem, WindowsPathsFindHostFilesRegardlessOfCase) {
   EXPECT_TRUE(fs::FileExists("d:\\setup.ini"));
   EXPECT_FALSE(fs::FileExists("C:\\WINDOWS\\SYSTEM"));  // a folder is no file
   std::uint32_t attributes = 0;
-  EXPECT_EQ(fs::ReadAttributes("E:\\SETUP.INI", attributes), fs::error::kPathNotFound);
-  EXPECT_EQ(fs::MakeFolder("C:\\WINDOWS\\A<B"), fs::error::kInvalidName);
+  EXPECT_EQ(fs::ReadAttributes("E:\\SETUP.INI", attributes), platform::error::kPathNotFound);
+  EXPECT_EQ(fs::MakeFolder("C:\\WINDOWS\\A<B"), platform::error::kInvalidName);
   // A new name keeps the case it was given.
-  ASSERT_EQ(fs::MakeFolder("C:\\WINDOWS\\NewOne"), 0u);
+  ASSERT_EQ(fs::MakeFolder("C:\\WINDOWS\\NewOne"), platform::error::kSuccess);
   EXPECT_TRUE(std::filesystem::is_directory(Host("Windows/NewOne")));
 }
 
 TEST_F(SimFileSystem, RelativePathsStartAtTheCurrentFolder) {
-  ASSERT_EQ(fs::MakeFolder("C:\\TEMP"), 0u);
+  ASSERT_EQ(fs::MakeFolder("C:\\TEMP"), platform::error::kSuccess);
   EXPECT_EQ(fs::CurrentFolder(), "C:\\");
-  ASSERT_EQ(fs::SetCurrentFolder("c:\\temp\\"), 0u);
+  ASSERT_EQ(fs::SetCurrentFolder("c:\\temp\\"), platform::error::kSuccess);
   EXPECT_EQ(fs::CurrentFolder(), "C:\\TEMP");
-  ASSERT_EQ(fs::MakeFolder("SUB"), 0u);
+  ASSERT_EQ(fs::MakeFolder("SUB"), platform::error::kSuccess);
   EXPECT_TRUE(std::filesystem::is_directory(Host("TEMP/SUB")));
-  ASSERT_EQ(fs::MakeFolder("\\TOP"), 0u);  // the current drive's root
+  ASSERT_EQ(fs::MakeFolder("\\TOP"), platform::error::kSuccess);  // the current drive's root
   EXPECT_TRUE(std::filesystem::is_directory(Host("TOP")));
-  ASSERT_EQ(fs::MakeFolder("C:REL"), 0u);  // drive without backslash: its current folder
+  ASSERT_EQ(fs::MakeFolder("C:REL"),
+            platform::error::kSuccess);  // drive without backslash: its current folder
   EXPECT_TRUE(std::filesystem::is_directory(Host("TEMP/REL")));
 
-  EXPECT_EQ(fs::SetCurrentFolder("C:\\NONE"), fs::error::kFileNotFound);
+  EXPECT_EQ(fs::SetCurrentFolder("C:\\NONE"), platform::error::kFileNotFound);
   EXPECT_EQ(fs::CurrentFolder(), "C:\\TEMP");
   // The platform keeps its current folder open: it cannot be removed.
-  ASSERT_EQ(fs::RemoveFolder("C:\\TEMP\\SUB"), 0u);
-  ASSERT_EQ(fs::RemoveFolder("C:\\TEMP\\REL"), 0u);
-  EXPECT_EQ(fs::RemoveFolder("C:\\TEMP"), fs::error::kSharingViolation);
-  ASSERT_EQ(fs::SetCurrentFolder("C:\\"), 0u);
-  EXPECT_EQ(fs::RemoveFolder("C:\\TEMP"), 0u);
+  ASSERT_EQ(fs::RemoveFolder("C:\\TEMP\\SUB"), platform::error::kSuccess);
+  ASSERT_EQ(fs::RemoveFolder("C:\\TEMP\\REL"), platform::error::kSuccess);
+  EXPECT_EQ(fs::RemoveFolder("C:\\TEMP"), platform::error::kSharingViolation);
+  ASSERT_EQ(fs::SetCurrentFolder("C:\\"), platform::error::kSuccess);
+  EXPECT_EQ(fs::RemoveFolder("C:\\TEMP"), platform::error::kSuccess);
 }
 
 TEST_F(SimFileSystem, PathLengthCountsUtf16UnitsUpToThePlatformsLimit) {
   // 259 units is the longest path, 260 is refused.
   const std::string folder = "C:\\" + std::string(200, 'a');
-  ASSERT_EQ(fs::MakeFolder(folder), 0u);
-  EXPECT_EQ(fs::MakeFolder(folder + "\\" + std::string(55, 'b')), 0u);
-  EXPECT_EQ(fs::MakeFolder(folder + "\\" + std::string(56, 'c')), fs::error::kFilenameTooLong);
+  ASSERT_EQ(fs::MakeFolder(folder), platform::error::kSuccess);
+  EXPECT_EQ(fs::MakeFolder(folder + "\\" + std::string(55, 'b')), platform::error::kSuccess);
+  EXPECT_EQ(fs::MakeFolder(folder + "\\" + std::string(56, 'c')),
+            platform::error::kFilenameTooLong);
   // The full path counts, also when it is given relative to the current folder.
-  ASSERT_EQ(fs::SetCurrentFolder(folder), 0u);
-  EXPECT_EQ(fs::MakeFolder(std::string(56, 'd')), fs::error::kFilenameTooLong);
+  ASSERT_EQ(fs::SetCurrentFolder(folder), platform::error::kSuccess);
+  EXPECT_EQ(fs::MakeFolder(std::string(56, 'd')), platform::error::kFilenameTooLong);
   // A Japanese name counts its characters, not its UTF-8 bytes.
   std::string japanese = "C:\\";
   for (int i = 0; i < 80; ++i) japanese += "表";  // 240 bytes, 83 units in all
-  EXPECT_EQ(fs::MakeFolder(japanese), 0u);
+  EXPECT_EQ(fs::MakeFolder(japanese), platform::error::kSuccess);
   // A long path is refused whole, never cut or overrun.
   const std::string huge = "C:\\" + std::string(100000, 'x');
-  EXPECT_EQ(fs::CopyOneFile(huge, huge, false), fs::error::kFilenameTooLong);
+  EXPECT_EQ(fs::CopyOneFile(huge, huge, false), platform::error::kFilenameTooLong);
   EXPECT_EQ(fs::FileAge(huge), -1);
   EXPECT_FALSE(fs::FileExists(huge));
 }
 
 TEST_F(SimFileSystem, SearchListsDotsThenNamesWithAttributesAndSizes) {
-  ASSERT_EQ(fs::MakeFolder("C:\\DIR"), 0u);
-  ASSERT_EQ(fs::MakeFolder("C:\\DIR\\sub"), 0u);
+  ASSERT_EQ(fs::MakeFolder("C:\\DIR"), platform::error::kSuccess);
+  ASSERT_EQ(fs::MakeFolder("C:\\DIR\\sub"), platform::error::kSuccess);
   WriteHost(Host("DIR/b.txt"), "12345");
   WriteHost(Host("DIR/A.TXT"), "");
   WriteHost(Host("DIR/noext"), "x");
-  ASSERT_EQ(fs::WriteAttributes("C:\\DIR\\B.TXT", fs::attr::kReadOnly | fs::attr::kHidden), 0u);
+  ASSERT_EQ(fs::WriteAttributes("C:\\DIR\\B.TXT", fs::attr::kReadOnly | fs::attr::kHidden),
+            platform::error::kSuccess);
 
   EXPECT_EQ(Listed("C:\\DIR\\*.*"),
             (std::vector<std::string>{".", "..", "A.TXT", "b.txt", "noext", "sub"}));
@@ -144,7 +147,7 @@ TEST_F(SimFileSystem, SearchListsDotsThenNamesWithAttributesAndSizes) {
   EXPECT_EQ(search.Current().attributes, fs::attr::kReadOnly | fs::attr::kHidden);
   EXPECT_EQ(search.Current().size, 5u);
   EXPECT_FALSE(search.Next());
-  EXPECT_EQ(search.Error(), fs::error::kNoMoreFiles);
+  EXPECT_EQ(search.Result(), platform::error::kNoMoreFiles);
 
   fs::FileSearch dots("C:\\DIR\\*.*");
   EXPECT_EQ(dots.Current().attributes, fs::attr::kDirectory);
@@ -170,48 +173,43 @@ TEST_F(SimFileSystem, FileAgeIsThePackedLocalLastWriteTime) {
                               (13 << 11) | (45 << 5) | (31 / 2);
   EXPECT_EQ(fs::FileAge("C:\\old.txt"), packed);
   // A copy keeps the age of its source.
-  ASSERT_EQ(fs::CopyOneFile("C:\\OLD.TXT", "C:\\NEW.TXT", false), 0u);
+  ASSERT_EQ(fs::CopyOneFile("C:\\OLD.TXT", "C:\\NEW.TXT", false), platform::error::kSuccess);
   EXPECT_EQ(fs::FileAge("C:\\NEW.TXT"), packed);
   EXPECT_EQ(fs::FileAge("C:\\NONE.TXT"), -1);
   EXPECT_EQ(fs::FileAge("C:\\"), -1);
 }
 
 TEST_F(SimFileSystem, WholeFilesOnTheDrivesKeepThePlatformsRules) {
-  int error = 0;
-  ASSERT_TRUE(platform::files::WriteAll("C:\\SETUP.INI", "[Title]\r\n", error));
+  namespace error = platform::error;
+  ASSERT_EQ(fs::WriteAll("C:\\SETUP.INI", "[Title]\r\n"), error::kSuccess);
   EXPECT_EQ(ReadHost(Host("SETUP.INI")), "[Title]\r\n");
   std::string bytes;
-  ASSERT_TRUE(platform::files::ReadAll("c:\\setup.ini", bytes, error));
+  ASSERT_EQ(fs::ReadAll("c:\\setup.ini", bytes), error::kSuccess);
   EXPECT_EQ(bytes, "[Title]\r\n");
 
-  ASSERT_EQ(fs::WriteAttributes("C:\\SETUP.INI", fs::attr::kReadOnly), 0u);
-  EXPECT_FALSE(platform::files::WriteAll("C:\\SETUP.INI", "changed", error));
-  EXPECT_EQ(error, 5);
+  ASSERT_EQ(fs::WriteAttributes("C:\\SETUP.INI", fs::attr::kReadOnly), error::kSuccess);
+  EXPECT_EQ(fs::WriteAll("C:\\SETUP.INI", "changed"), error::kAccessDenied);
   EXPECT_EQ(ReadHost(Host("SETUP.INI")), "[Title]\r\n");
 
-  EXPECT_FALSE(platform::files::ReadAll("C:\\NONE.INI", bytes, error));
-  EXPECT_EQ(error, 2);
-  EXPECT_FALSE(platform::files::WriteAll("C:\\NONE\\A.INI", "", error));
-  EXPECT_EQ(error, 3);
-  EXPECT_FALSE(platform::files::WriteAll("C:\\" + std::string(300, 'n'), "", error));
-  EXPECT_EQ(error, 206);
+  EXPECT_EQ(fs::ReadAll("C:\\NONE.INI", bytes), error::kFileNotFound);
+  EXPECT_EQ(bytes, "");
+  EXPECT_EQ(fs::WriteAll("C:\\NONE\\A.INI", ""), error::kPathNotFound);
+  EXPECT_EQ(fs::WriteAll("C:\\" + std::string(300, 'n'), ""), error::kFilenameTooLong);
 }
 
 TEST_F(SimFileSystem, PlainHostPathsStayTheHostsOwn) {
   const std::string path = root_ + "/plain.txt";
-  int error = 0;
-  ASSERT_TRUE(platform::files::WriteAll(path, "plain", error));
+  ASSERT_EQ(fs::WriteAll(path, "plain"), platform::error::kSuccess);
   std::string bytes;
-  ASSERT_TRUE(platform::files::ReadAll(path, bytes, error));
+  ASSERT_EQ(fs::ReadAll(path, bytes), platform::error::kSuccess);
   EXPECT_EQ(bytes, "plain");
-  EXPECT_FALSE(platform::files::ReadAll(root_ + "/none.txt", bytes, error));
-  EXPECT_EQ(error, 2);
+  EXPECT_EQ(fs::ReadAll(root_ + "/none.txt", bytes), platform::error::kFileNotFound);
 }
 
 TEST(SimSystemMessages, JapaneseTextsEndInCrLf) {
-  EXPECT_EQ(fs::SystemMessage(2), "指定されたファイルが見つかりません。\r\n");
-  EXPECT_EQ(fs::SystemMessage(145), "ディレクトリが空ではありません。\r\n");
-  EXPECT_EQ(fs::SystemMessage(0x7FFFFFFF), "");
+  EXPECT_EQ(fs::SystemMessage(platform::Error(2)), "指定されたファイルが見つかりません。\r\n");
+  EXPECT_EQ(fs::SystemMessage(platform::Error(145)), "ディレクトリが空ではありません。\r\n");
+  EXPECT_EQ(fs::SystemMessage(platform::Error(0x7FFFFFFF)), "");
 }
 
 }  // namespace

@@ -40,12 +40,12 @@ class LzFile : public ::testing::Test {
 
 TEST_F(LzFile, ExpandsCompressedAndCopiesPlainFiles) {
   WriteBytes(At("text.txt_"), Fixture("text.txt_"));
-  ASSERT_EQ(ExpandFile(At("text.txt_"), At("EXPAND.BST")), FileExpansion::kOk);
+  ASSERT_EQ(ExpandFile(At("text.txt_"), At("EXPAND.BST")), platform::error::kSuccess);
   EXPECT_EQ(ReadBytes(At("EXPAND.BST")), Fixture("text.txt"));
   EXPECT_EQ(ExpandedPathOf(At("text.txt_")), At("text.txt"));
 
   WriteBytes(At("plain.tx_"), "not compressed");
-  ASSERT_EQ(ExpandFile(At("plain.tx_"), At("EXPAND.BST")), FileExpansion::kOk);
+  ASSERT_EQ(ExpandFile(At("plain.tx_"), At("EXPAND.BST")), platform::error::kSuccess);
   EXPECT_EQ(ReadBytes(At("EXPAND.BST")), "not compressed");
   EXPECT_EQ(ExpandedPathOf(At("plain.tx_")), At("plain.tx_"));
 }
@@ -53,13 +53,12 @@ TEST_F(LzFile, ExpandsCompressedAndCopiesPlainFiles) {
 TEST_F(LzFile, DamagedOrMissingSourcesLeaveNoFile) {
   WriteBytes(At("cut.tx_"), Fixture("text.txt_").substr(0, 1000));
   WriteBytes(At("EXPAND.BST"), "stale");
-  EXPECT_EQ(ExpandFile(At("cut.tx_"), At("EXPAND.BST")), FileExpansion::kDamaged);
+  EXPECT_EQ(ExpandFile(At("cut.tx_"), At("EXPAND.BST")), platform::error::kInvalidData);
   EXPECT_FALSE(fs::exists(At("EXPAND.BST")));
-  EXPECT_EQ(ExpandFile(At("missing.tx_"), At("EXPAND.BST")), FileExpansion::kSourceUnreadable);
+  EXPECT_EQ(ExpandFile(At("missing.tx_"), At("EXPAND.BST")), platform::error::kFileNotFound);
   EXPECT_EQ(ExpandedPathOf(At("missing.tx_")), "");
   WriteBytes(At("one.txt_"), Fixture("one.txt_"));
-  EXPECT_EQ(ExpandFile(At("one.txt_"), At("no folder/EXPAND.BST")),
-            FileExpansion::kTargetUnwritable);
+  EXPECT_EQ(ExpandFile(At("one.txt_"), At("no folder/EXPAND.BST")), platform::error::kPathNotFound);
 }
 
 }  // namespace

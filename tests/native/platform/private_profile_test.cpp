@@ -108,10 +108,9 @@ TEST_F(ProfileFiles, WriteSequencesGiveTheTablesFiles) {
     SCOPED_TRACE(c.name);
     const std::string path = Place(c.before, ++n);
     for (const auto& w : c.writes) {
-      int error = 0;
-      const bool ok = w.key == nullptr ? platform::profile::RemoveSection(w.section, path, error)
-                                       : setup::WriteIniString(w.section, w.key, w.value, path);
-      EXPECT_TRUE(ok) << error;
+      EXPECT_EQ(w.key == nullptr ? platform::profile::RemoveSection(w.section, path)
+                                 : setup::WriteIniString(w.section, w.key, w.value, path),
+                platform::error::kSuccess);
     }
     if (c.after.data() == nullptr) {
       EXPECT_FALSE(fs::exists(path));
@@ -123,14 +122,13 @@ TEST_F(ProfileFiles, WriteSequencesGiveTheTablesFiles) {
 
 TEST_F(ProfileFiles, WriteIntoAMissingFolderFails) {
   const std::string path = (dir_ / "missing" / "X.INI").string();
-  EXPECT_FALSE(setup::WriteIniString("s", "k", "v", path));
+  EXPECT_EQ(setup::WriteIniString("s", "k", "v", path), platform::error::kPathNotFound);
   EXPECT_EQ(setup::ReadIniString("s", "k", "D", path), "D");
 }
 
 TEST_F(ProfileFiles, RemovingFromAMissingFileMakesNoFile) {
   const std::string path = Place(profile_cases::kNoFile, 1);
-  int error = 0;
-  EXPECT_TRUE(platform::profile::RemoveSection("s", path, error));
+  EXPECT_EQ(platform::profile::RemoveSection("s", path), platform::error::kSuccess);
   EXPECT_FALSE(fs::exists(path));
   EXPECT_TRUE(platform::profile::FlushCache(path));
 }
@@ -139,8 +137,38 @@ TEST_F(ProfileFiles, AnUnreadableFileIsNotReplaced) {
   // A folder in the file's place cannot be read as a file; it must survive the write.
   const std::string path = (dir_ / "DIR.INI").string();
   fs::create_directories(dir_ / "DIR.INI" / "inside");
-  EXPECT_FALSE(setup::WriteIniString("s", "k", "v", path));
+  EXPECT_TRUE(setup::WriteIniString("s", "k", "v", path).Failed());
   EXPECT_TRUE(fs::exists(dir_ / "DIR.INI" / "inside"));
+}
+
+// "¥" would become the backslash's byte and change a path; "é" would become "e" by likeness.
+TEST_F(ProfileFiles, TextsTheCodePageCannotHoldAreRefusedAndTheFileKept) {
+  const std::string before = "[Folders]\r\nApp=C:\\Apps\\\r\n";
+  const std::string path = Place(before, 1);
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } refused[] = {
+      {"Folders", "App", "C:\\¥Apps\\"},
+      {"Folders", "App", "C:\\Café\\"},
+      {"Folders", "Café", "x"},
+      {"Földers", "App", "x"},
+  };
+  for (const auto& w : refused) {
+    SCOPED_TRACE(std::string(w.section) + "/" + w.key + "=" + w.value);
+    EXPECT_EQ(setup::WriteIniString(w.section, w.key, w.value, path),
+              platform::error::kNoUnicodeTranslation);
+    EXPECT_EQ(Contents(path), before);
+  }
+  // A name the file cannot hold finds nothing, not the "?" its conversion would give.
+  ASSERT_EQ(setup::WriteIniString("Folders", "?", "question", path), platform::error::kSuccess);
+  EXPECT_EQ(setup::ReadIniString("Folders", "é", "none", path), "none");
+  EXPECT_EQ(setup::ReadIniString("Folders", "?", "none", path), "question");
+  // Japanese text, full-width signs included, is held.
+  EXPECT_EQ(setup::WriteIniString("Folders", "表示", "Ｃ：￥アプリ～", path),
+            platform::error::kSuccess);
+  EXPECT_EQ(setup::ReadIniString("Folders", "表示", "", path), "Ｃ：￥アプリ～");
 }
 
 }  // namespace

@@ -39,8 +39,11 @@ TEST(Text, Utf16RoundTripsIncludingSurrogatePairs) {
 }
 
 TEST(Text, InvalidInputIsReplacedNotDropped) {
+#ifndef _WIN32
+  // The platform's own converter gives characters of its choosing for these ("・", U+F8F0).
   EXPECT_EQ(SjisToUtf8("a\x81"), "a\xEF\xBF\xBD");  // truncated double-byte character
   EXPECT_EQ(SjisToUtf8("\xA0z"), "\xEF\xBF\xBDz");  // byte unused in code page 932
+#endif
   EXPECT_EQ(Utf8ToSjis("a\xFF"
                        "b"),
             "a?b");                     // not UTF-8
@@ -53,6 +56,31 @@ TEST(Text, BrokenUtf8NeverSwallowsTheCharactersBehindIt) {
   EXPECT_EQ(Utf8ToSjis("a\xEB\r\nb"), "a?\r\nb");  // a three-byte start without its rest
   EXPECT_EQ(Utf8ToUtf16("\xE3\x81x"), std::u16string(u"\uFFFDx"));
   EXPECT_EQ(Utf8ToSjis("\xF0\x9F"), "?");  // cut at the end of the text
+}
+
+// Nothing changes silently on its way into Shift-JIS: no character becomes another by likeness
+// ("é" to "e") or by sharing its byte ("¥" to the backslash, "‾" to the tilde).
+TEST(Text, CharactersTheCodePageCannotHoldAreReportedNeverReplacedByOthers) {
+  const struct {
+    const char* text;
+    const char* bytes;
+    const char* unheld;
+  } cases[] = {
+      {"C:\\¥Apps\\", "C:\\?Apps\\", "¥"},
+      {"Café Crème", "Caf? Cr?me", "éè"},
+      {"‾~", "?~", "‾"},
+      {"é¥é", "???", "é¥"},
+      {"表示＼～￥", "\x95\x5C\x8E\xA6\x81\x5F\x81\x60\x81\x8F", ""},
+      {"plain", "plain", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const SjisText sjis = ToSjis(c.text);
+    EXPECT_EQ(sjis.bytes, c.bytes);
+    EXPECT_EQ(sjis.unheld, c.unheld);
+    EXPECT_EQ(sjis.Complete(), std::string(c.unheld).empty());
+    EXPECT_EQ(Utf8ToSjis(c.text), c.bytes);
+  }
 }
 
 }  // namespace

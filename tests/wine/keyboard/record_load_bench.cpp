@@ -79,13 +79,12 @@ int main(int argc, char** argv) {
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
   windows.path = std::string(temp) + "melodan_bench_record.txt";
-  int error = 0;
-  platform::files::WriteAll(windows.path, melodan::record::FileFromLines(record), error);
+  (void)platform::fs::WriteAll(windows.path, melodan::record::FileFromLines(record));
 
   // Reference: reading and converting the file, no window.
   auto t0 = std::chrono::steady_clock::now();
   std::string bytes;
-  platform::files::ReadAll(windows.path, bytes, error);
+  (void)platform::fs::ReadAll(windows.path, bytes);
   const auto parsed = melodan::record::LinesFromFile(bytes);
   const double reference = Ms(std::chrono::steady_clock::now() - t0);
 

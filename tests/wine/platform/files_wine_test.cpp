@@ -82,6 +82,17 @@ class AnsiFileCalls : public file_scenarios::FileCalls {
     FindClose(search);
     return names;
   }
+  std::vector<std::uint32_t> FoundAttributes(const std::string& pattern) override {
+    std::vector<std::uint32_t> found;
+    WIN32_FIND_DATAA data{};
+    HANDLE search = FindFirstFileA(Utf8ToSjis(pattern).c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return found;
+    do {
+      found.push_back(data.dwFileAttributes);
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
+    return found;
+  }
 };
 
 std::string TempFolder() {
@@ -95,12 +106,12 @@ class RealPlatform : public testing::Test {
   void SetUp() override {
     ASSERT_EQ(GetACP(), 932u) << "run with LANG=ja_JP.UTF-8";
     base_ = TempFolder() + "files_wine_" + std::to_string(GetCurrentProcessId());
-    ASSERT_EQ(platform::fs::MakeFolder(base_), 0u);
+    ASSERT_EQ(platform::fs::MakeFolder(base_), platform::error::kSuccess);
   }
   void TearDown() override {
     file_scenarios::PlatformFileCalls calls;
     file_scenarios::Clear(calls, base_);
-    platform::fs::RemoveFolder(base_);
+    (void)platform::fs::RemoveFolder(base_);
   }
 
   // `underWine` picks the scenario's code for these calls where Wine departs from the platform.
@@ -136,18 +147,16 @@ class RealSetupFiles : public RealPlatform {
  protected:
   std::string Path(const std::string& name) const { return base_ + "\\" + name; }
   void Write(const std::string& name, const std::string& bytes) {
-    int error = 0;
-    ASSERT_TRUE(platform::files::WriteAll(Path(name), bytes, error)) << error;
+    ASSERT_EQ(platform::fs::WriteAll(Path(name), bytes), platform::error::kSuccess);
   }
   std::string Read(const std::string& name) {
     std::string bytes;
-    int error = 0;
-    platform::files::ReadAll(Path(name), bytes, error);
+    (void)platform::fs::ReadAll(Path(name), bytes);
     return bytes;
   }
   std::uint32_t Attributes(const std::string& name) {
     std::uint32_t attributes = 0;
-    return platform::fs::ReadAttributes(Path(name), attributes) == 0 ? attributes : 0xFFFFFFFF;
+    return platform::fs::ReadAttributes(Path(name), attributes).Ok() ? attributes : 0xFFFFFFFF;
   }
 };
 
@@ -155,25 +164,29 @@ TEST_F(RealSetupFiles, CopyAndDeleteForced) {
   namespace attr = platform::fs::attr;
   Write("SRC.TXT", "new");
   Write("DST.TXT", "old");
-  ASSERT_EQ(platform::fs::WriteAttributes(Path("DST.TXT"), attr::kReadOnly | attr::kHidden), 0u);
-  EXPECT_EQ(setup::CopyFileForced(Path("SRC.TXT"), Path("DST.TXT")), 0u);
+  ASSERT_EQ(platform::fs::WriteAttributes(Path("DST.TXT"), attr::kReadOnly | attr::kHidden),
+            platform::error::kSuccess);
+  EXPECT_EQ(setup::CopyFileForced(Path("SRC.TXT"), Path("DST.TXT")), platform::error::kSuccess);
   EXPECT_EQ(Read("DST.TXT"), "new");
   EXPECT_EQ(Attributes("DST.TXT"), attr::kArchive);
 
-  ASSERT_EQ(platform::fs::WriteAttributes(Path("SRC.TXT"), attr::kReadOnly), 0u);
-  EXPECT_EQ(setup::CopyFileForced(Path("SRC.TXT"), Path("COPY.TXT")), 0u);
+  ASSERT_EQ(platform::fs::WriteAttributes(Path("SRC.TXT"), attr::kReadOnly),
+            platform::error::kSuccess);
+  EXPECT_EQ(setup::CopyFileForced(Path("SRC.TXT"), Path("COPY.TXT")), platform::error::kSuccess);
   EXPECT_EQ(Attributes("COPY.TXT"), attr::kArchive);
 
-  ASSERT_EQ(platform::fs::WriteAttributes(Path("DST.TXT"), attr::kReadOnly), 0u);
-  EXPECT_EQ(setup::CopyFileForced(Path("NONE.TXT"), Path("DST.TXT")), 2u);
+  ASSERT_EQ(platform::fs::WriteAttributes(Path("DST.TXT"), attr::kReadOnly),
+            platform::error::kSuccess);
+  EXPECT_EQ(setup::CopyFileForced(Path("NONE.TXT"), Path("DST.TXT")), platform::Error(2));
   EXPECT_EQ(Read("DST.TXT"), "new");
   EXPECT_EQ(Attributes("DST.TXT"), attr::kArchive);
-  EXPECT_EQ(setup::CopyFileForced(Path("SRC.TXT"), Path("NOFOLDER\\X")), 3u);
-  EXPECT_EQ(setup::CopyFileForced(Path("SRC.TXT"), Path(std::string(300, 'x'))), 206u);
+  EXPECT_EQ(setup::CopyFileForced(Path("SRC.TXT"), Path("NOFOLDER\\X")), platform::Error(3));
+  EXPECT_EQ(setup::CopyFileForced(Path("SRC.TXT"), Path(std::string(300, 'x'))),
+            platform::Error(206));
 
-  EXPECT_EQ(setup::DeleteFileForced(Path("src.txt")), 0u);
-  EXPECT_EQ(setup::DeleteFileForced(Path("SRC.TXT")), 2u);
-  EXPECT_EQ(setup::DeleteFileForced(Path("NOFOLDER\\SRC.TXT")), 3u);
+  EXPECT_EQ(setup::DeleteFileForced(Path("src.txt")), platform::error::kSuccess);
+  EXPECT_EQ(setup::DeleteFileForced(Path("SRC.TXT")), platform::Error(2));
+  EXPECT_EQ(setup::DeleteFileForced(Path("NOFOLDER\\SRC.TXT")), platform::Error(3));
 }
 
 TEST_F(RealSetupFiles, FolderExistsAndForceFolders) {
@@ -183,17 +196,28 @@ TEST_F(RealSetupFiles, FolderExistsAndForceFolders) {
   EXPECT_FALSE(setup::FolderExists(Path("FILE.TXT")));
   EXPECT_FALSE(setup::FolderExists(Path("NONE")));
 
-  EXPECT_TRUE(setup::ForceFolders(Path("NEW1\\NEW2\\")));
+  EXPECT_EQ(setup::ForceFolders(Path("NEW1\\NEW2\\")), platform::error::kSuccess);
   EXPECT_TRUE(setup::FolderExists(Path("NEW1\\NEW2")));  // empty, with its "."
-  EXPECT_TRUE(setup::ForceFolders(Path("A1\\A2")));
+  EXPECT_EQ(setup::ForceFolders(Path("A1\\A2")), platform::error::kSuccess);
   EXPECT_TRUE(setup::FolderExists(Path("A1")));
   EXPECT_FALSE(setup::FolderExists(Path("A1\\A2")));
-  EXPECT_TRUE(setup::ForceFolders(Path("NEW1\\NEW2\\")));
+  EXPECT_EQ(setup::ForceFolders(Path("NEW1\\NEW2\\")), platform::error::kSuccess);
   // Names whose Shift-JIS form ends in the byte 0x5C stay whole.
-  EXPECT_TRUE(setup::ForceFolders(Path("表\\ソフト\\")));
+  EXPECT_EQ(setup::ForceFolders(Path("表\\ソフト\\")), platform::error::kSuccess);
   EXPECT_TRUE(setup::FolderExists(Path("表\\ソフト")));
   EXPECT_FALSE(setup::FolderExists(Path("表\\ソ")));
-  EXPECT_FALSE(setup::ForceFolders(Path("FILE.TXT\\SUB\\")));
+  EXPECT_EQ(setup::ForceFolders(Path("FILE.TXT\\SUB\\")), platform::error::kPathNotFound);
+  // A hidden folder below a hidden parent, with nothing visible in it, is not seen; making it
+  // again is no failure.
+  for (const char* level : {"HID", "HID\\APP"}) {
+    ASSERT_EQ(platform::fs::MakeFolder(Path(level)), platform::error::kSuccess);
+    ASSERT_EQ(platform::fs::WriteAttributes(
+                  Path(level), platform::fs::attr::kDirectory | platform::fs::attr::kHidden),
+              platform::error::kSuccess);
+  }
+  EXPECT_FALSE(setup::FolderExists(Path("HID\\APP")));
+  EXPECT_EQ(setup::ForceFolders(Path("HID\\APP\\SUB\\")), platform::error::kSuccess);
+  EXPECT_TRUE(setup::FolderExists(Path("HID\\APP\\SUB")));
 }
 
 TEST_F(RealPlatform, SystemErrorTextOfTheJapaneseSystem) {
@@ -204,16 +228,17 @@ TEST_F(RealPlatform, SystemErrorTextOfTheJapaneseSystem) {
     FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code, 0x0400, buffer, 512, nullptr);
     const std::string ansi = SjisToUtf8(buffer);
     std::printf("%u: %s", code, ansi.c_str());
-    EXPECT_EQ(platform::fs::SystemMessage(code), ansi) << code;
-    EXPECT_EQ(setup::SystemErrorText(code), setup::MapString(ansi, setup::kLcmapFullwidth));
+    EXPECT_EQ(platform::fs::SystemMessage(platform::Error(code)), ansi) << code;
+    EXPECT_EQ(setup::SystemErrorText(platform::Error(code)),
+              setup::MapString(ansi, setup::kLcmapFullwidth));
   }
   // The simulated machine has the texts of a Japanese Windows. Wine's are shorter, but they
   // are the same sentence: "指定された" in front is all that Wine leaves out for code 2.
   const std::string simulated = "指定されたファイルが見つかりません。\r\n";
-  const std::string real = setup::SystemErrorText(2);
+  const std::string real = setup::SystemErrorText(platform::error::kFileNotFound);
   ASSERT_FALSE(real.empty());
   EXPECT_EQ(simulated.substr(simulated.size() - real.size()), real);
-  EXPECT_EQ(setup::SystemErrorText(0), "");
+  EXPECT_EQ(setup::SystemErrorText(platform::error::kSuccess), "");
 }
 
 // LCMapStringA with the system locale on the CP932 form of the text, back in UTF-8.

@@ -16,12 +16,14 @@
 #include "platform/core/text.h"
 #include "platform/files/lz/lz_file.h"
 #include "platform/files/lz/szdd.h"
+#include "platform/files/whole_file.h"
 
 namespace {
 
 using namespace platform::lz;
 using platform::text::SjisToUtf8;
 using platform::text::Utf8ToSjis;
+using platform::text::Utf8ToUtf16;
 
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -164,7 +166,7 @@ TEST_F(LzDiff, ExpansionMatchesOurDecoder) {
     const std::string library = LibraryCopy(source);
     ASSERT_GE(library.size(), ours.size());
     EXPECT_EQ(library.substr(0, ours.size()), ours);
-    ASSERT_EQ(ExpandFile(source, Path("EXPAND.BST")), FileExpansion::kOk);
+    ASSERT_EQ(ExpandFile(source, Path("EXPAND.BST")), platform::error::kSuccess);
     EXPECT_EQ(ReadFileBytes(Path("EXPAND.BST")), ours);
   }
 }
@@ -173,7 +175,7 @@ TEST_F(LzDiff, PlainFilesAreCopiedUnchanged) {
   const std::string original = Fixture("random.bin");
   WriteFileBytes(Path("plain.bin"), original);
   EXPECT_EQ(LibraryCopy(Path("plain.bin")), original);
-  ASSERT_EQ(ExpandFile(Path("plain.bin"), Path("EXPAND.BST")), FileExpansion::kOk);
+  ASSERT_EQ(ExpandFile(Path("plain.bin"), Path("EXPAND.BST")), platform::error::kSuccess);
   EXPECT_EQ(ReadFileBytes(Path("EXPAND.BST")), original);
 }
 
@@ -188,7 +190,7 @@ TEST_F(LzDiff, DamagedFilesAreErrorsOnBothSides) {
     const ExpandResult decoded = Expand(part, ours);
     EXPECT_TRUE(decoded == ExpandResult::kTruncated || decoded == ExpandResult::kCorrupt);
     WriteFileBytes(Path("EXPAND.BST"), "stale");
-    EXPECT_EQ(ExpandFile(Path("cut.tx_"), Path("EXPAND.BST")), FileExpansion::kDamaged);
+    EXPECT_EQ(ExpandFile(Path("cut.tx_"), Path("EXPAND.BST")), platform::error::kInvalidData);
     EXPECT_FALSE(Exists(Path("EXPAND.BST")));
   }
   // A header declaring less than the data holds: the library writes it all, the file is cut back.
@@ -196,19 +198,41 @@ TEST_F(LzDiff, DamagedFilesAreErrorsOnBothSides) {
   shorter[10] = 10;
   shorter[11] = shorter[12] = shorter[13] = 0;
   WriteFileBytes(Path("short.tx_"), shorter);
-  ASSERT_EQ(ExpandFile(Path("short.tx_"), Path("EXPAND.BST")), FileExpansion::kOk);
+  ASSERT_EQ(ExpandFile(Path("short.tx_"), Path("EXPAND.BST")), platform::error::kSuccess);
   EXPECT_EQ(ReadFileBytes(Path("EXPAND.BST")), Fixture("text.txt").substr(0, 10));
 }
 
 TEST_F(LzDiff, PathsTheLibraryCannotTakeAreRefused) {
-  EXPECT_EQ(ExpandFile(Path("missing.tx_"), Path("EXPAND.BST")), FileExpansion::kSourceUnreadable);
+  namespace error = platform::error;
+  EXPECT_EQ(ExpandFile(Path("missing.tx_"), Path("EXPAND.BST")), error::kFileNotFound);
   WriteFileBytes(Path("one.txt_"), Fixture("one.txt_"));
-  EXPECT_EQ(ExpandFile(Path("one.txt_"), Path("no such folder\\EXPAND.BST")),
-            FileExpansion::kTargetUnwritable);
+  EXPECT_EQ(ExpandFile(Path("one.txt_"), Path("no such folder\\EXPAND.BST")), error::kPathNotFound);
   const std::string deep = Path(std::string(200, 'd') + ".tx_");
-  EXPECT_EQ(ExpandFile(deep, Path("EXPAND.BST")), FileExpansion::kSourceUnreadable);
-  EXPECT_EQ(ExpandFile(Path("one.txt_"), Path(std::string(200, 't'))),
-            FileExpansion::kTargetUnwritable);
+  EXPECT_EQ(ExpandFile(deep, Path("EXPAND.BST")), error::kFilenameTooLong);
+  EXPECT_EQ(ExpandFile(Path("one.txt_"), Path(std::string(200, 't'))), error::kFilenameTooLong);
+}
+
+// The library holds paths as ANSI text of at most 127 bytes: a Japanese character takes two of
+// them, so a path of fewer than 128 characters can still be too long for it.
+TEST_F(LzDiff, TheLibrarysPathLimitIsCountedInItsOwnBytes) {
+  namespace error = platform::error;
+  const std::string base = Path("");
+  const auto bytesOf = [](const std::string& path) { return Utf8ToSjis(path).size(); };
+  std::string fits = base + ".tx_";
+  while (bytesOf(fits) + 2 <= 127) fits.insert(base.size(), "表");
+  std::string tooLong = fits;
+  tooLong.insert(base.size(), "表");
+  ASSERT_LT(Utf8ToUtf16(tooLong).size(), 128u);  // it passes a count in characters
+  for (const std::string& name : {fits, tooLong}) {
+    ASSERT_EQ(platform::fs::WriteAll(name, Fixture("text.txt_")), error::kSuccess);
+  }
+  EXPECT_EQ(ExpandFile(fits, Path("EXPAND.BST")), error::kSuccess);
+  EXPECT_EQ(ReadFileBytes(Path("EXPAND.BST")), Fixture("text.txt"));
+  EXPECT_EQ(ExpandFile(tooLong, Path("EXPAND.BST")), error::kFilenameTooLong);
+  EXPECT_EQ(ExpandFile(Path("one.txt_"), tooLong + ".out"), error::kFilenameTooLong);
+  // A name the code page cannot hold would reach the library as another name.
+  ASSERT_EQ(platform::fs::WriteAll(Path("café.tx_"), Fixture("one.txt_")), error::kSuccess);
+  EXPECT_EQ(ExpandFile(Path("café.tx_"), Path("EXPAND.BST")), error::kInvalidName);
 }
 
 }  // namespace

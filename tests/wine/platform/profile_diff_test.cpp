@@ -79,17 +79,15 @@ class ProfileAgainstPlatform : public testing::Test {
   static std::string Place(std::string_view bytes, const std::string& name) {
     const std::string path = dir_ + name;
     DeleteFileA(path.c_str());
-    int error = 0;
     if (bytes.data() != nullptr) {
-      EXPECT_TRUE(platform::files::WriteAll(path, std::string(bytes), error)) << error;
+      EXPECT_EQ(platform::fs::WriteAll(path, bytes), platform::error::kSuccess);
     }
     return path;
   }
 
   static std::string Contents(const std::string& path) {
     std::string bytes;
-    int error = 0;
-    platform::files::ReadAll(path, bytes, error);
+    (void)platform::fs::ReadAll(path, bytes);
     return bytes;
   }
 
@@ -114,9 +112,9 @@ class ProfileAgainstPlatform : public testing::Test {
   }
 
   static void OurWrite(const profile_cases::Write& w, const std::string& path) {
-    int error = 0;
-    EXPECT_TRUE(w.key == nullptr ? platform::profile::RemoveSection(w.section, path, error)
-                                 : setup::WriteIniString(w.section, w.key, w.value, path));
+    EXPECT_EQ(w.key == nullptr ? platform::profile::RemoveSection(w.section, path)
+                               : setup::WriteIniString(w.section, w.key, w.value, path),
+              platform::error::kSuccess);
   }
 
   static std::string dir_;

@@ -38,8 +38,7 @@ int main() {
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
   const std::string path = std::string(temp).append("profile_read_bench_SETUP.INI");
-  int error = 0;
-  if (!platform::files::WriteAll(path, script.bytes, error)) return 1;
+  if (platform::fs::WriteAll(path, script.bytes).Failed()) return 1;
 
   const int rounds = 100;
   std::size_t checksum = 0;

@@ -26,7 +26,7 @@ class SetupFiles : public SimDrives {
   }
   std::uint32_t Attributes(const std::string& path) {
     std::uint32_t attributes = 0;
-    return fs::ReadAttributes(path, attributes) == 0 ? attributes : 0xFFFFFFFF;
+    return fs::ReadAttributes(path, attributes).Ok() ? attributes : 0xFFFFFFFF;
   }
   bool IsFolder(const std::string& belowC) { return std::filesystem::is_directory(Host(belowC)); }
 };
@@ -38,8 +38,8 @@ TEST_F(SetupFiles, CopyFileForcedOverwritesProtectedTargetsAndLeavesThemArchiveO
   for (const std::uint32_t protection : protections) {
     SCOPED_TRACE(protection);
     Write("DST.TXT", "old");
-    ASSERT_EQ(fs::WriteAttributes("C:\\DST.TXT", protection), 0u);
-    EXPECT_EQ(CopyFileForced("C:\\SRC.TXT", "C:\\DST.TXT"), 0u);
+    ASSERT_EQ(fs::WriteAttributes("C:\\DST.TXT", protection), platform::error::kSuccess);
+    EXPECT_EQ(CopyFileForced("C:\\SRC.TXT", "C:\\DST.TXT"), platform::error::kSuccess);
     EXPECT_EQ(Read("DST.TXT"), "new");
     EXPECT_EQ(Attributes("C:\\DST.TXT"), fs::attr::kArchive);
   }
@@ -47,38 +47,39 @@ TEST_F(SetupFiles, CopyFileForcedOverwritesProtectedTargetsAndLeavesThemArchiveO
 
 TEST_F(SetupFiles, CopyFileForcedOfAReadOnlySourceGivesAWritableTarget) {
   Write("SRC.TXT", "data");
-  ASSERT_EQ(fs::WriteAttributes("C:\\SRC.TXT", fs::attr::kReadOnly), 0u);
-  EXPECT_EQ(CopyFileForced("C:\\SRC.TXT", "C:\\DST.TXT"), 0u);
+  ASSERT_EQ(fs::WriteAttributes("C:\\SRC.TXT", fs::attr::kReadOnly), platform::error::kSuccess);
+  EXPECT_EQ(CopyFileForced("C:\\SRC.TXT", "C:\\DST.TXT"), platform::error::kSuccess);
   EXPECT_EQ(Attributes("C:\\DST.TXT"), fs::attr::kArchive);
   EXPECT_EQ(Attributes("C:\\SRC.TXT"), fs::attr::kReadOnly);  // the source is left alone
 }
 
 TEST_F(SetupFiles, CopyFileForcedFailuresComeBackAsCodes) {
   Write("DST.TXT", "kept");
-  ASSERT_EQ(fs::WriteAttributes("C:\\DST.TXT", fs::attr::kReadOnly), 0u);
-  EXPECT_EQ(CopyFileForced("C:\\NONE.TXT", "C:\\DST.TXT"), 2u);
+  ASSERT_EQ(fs::WriteAttributes("C:\\DST.TXT", fs::attr::kReadOnly), platform::error::kSuccess);
+  EXPECT_EQ(CopyFileForced("C:\\NONE.TXT", "C:\\DST.TXT"), platform::Error(2));
   EXPECT_EQ(Read("DST.TXT"), "kept");
   EXPECT_EQ(Attributes("C:\\DST.TXT"), fs::attr::kArchive);  // only its attributes changed
 
   Write("SRC.TXT", "x");
-  EXPECT_EQ(CopyFileForced("C:\\SRC.TXT", "C:\\NOFOLDER\\DST.TXT"), 3u);
-  EXPECT_EQ(CopyFileForced("C:\\SRC.TXT", "C:\\" + std::string(300, 'x')), 206u);
+  EXPECT_EQ(CopyFileForced("C:\\SRC.TXT", "C:\\NOFOLDER\\DST.TXT"), platform::Error(3));
+  EXPECT_EQ(CopyFileForced("C:\\SRC.TXT", "C:\\" + std::string(300, 'x')), platform::Error(206));
 }
 
 TEST_F(SetupFiles, DeleteFileForcedRemovesProtectedFiles) {
   Write("RO.TXT", "x");
-  ASSERT_EQ(fs::WriteAttributes("C:\\RO.TXT", fs::attr::kReadOnly | fs::attr::kHidden), 0u);
-  EXPECT_EQ(DeleteFileForced("C:\\ro.txt"), 0u);
+  ASSERT_EQ(fs::WriteAttributes("C:\\RO.TXT", fs::attr::kReadOnly | fs::attr::kHidden),
+            platform::error::kSuccess);
+  EXPECT_EQ(DeleteFileForced("C:\\ro.txt"), platform::error::kSuccess);
   EXPECT_FALSE(std::filesystem::exists(Host("RO.TXT")));
-  EXPECT_EQ(DeleteFileForced("C:\\RO.TXT"), 2u);
-  EXPECT_EQ(DeleteFileForced("C:\\NOFOLDER\\RO.TXT"), 3u);
-  ASSERT_EQ(fs::MakeFolder("C:\\DIR"), 0u);
-  EXPECT_EQ(DeleteFileForced("C:\\DIR"), 5u);  // a folder is no file
+  EXPECT_EQ(DeleteFileForced("C:\\RO.TXT"), platform::Error(2));
+  EXPECT_EQ(DeleteFileForced("C:\\NOFOLDER\\RO.TXT"), platform::Error(3));
+  ASSERT_EQ(fs::MakeFolder("C:\\DIR"), platform::error::kSuccess);
+  EXPECT_EQ(DeleteFileForced("C:\\DIR"), platform::Error(5));  // a folder is no file
   EXPECT_TRUE(IsFolder("DIR"));
 }
 
 TEST_F(SetupFiles, FolderExistsLooksForAVisibleEntry) {
-  ASSERT_EQ(fs::MakeFolder("C:\\WINDOWS"), 0u);
+  ASSERT_EQ(fs::MakeFolder("C:\\WINDOWS"), platform::error::kSuccess);
   Write("FILE.TXT", "x");
   struct Case {
     const char* path;
@@ -105,42 +106,57 @@ TEST_F(SetupFiles, FolderExistsLooksForAVisibleEntry) {
 
 TEST_F(SetupFiles, FolderExistsIgnoresHiddenAndSystemEntriesInARoot) {
   std::ofstream(root_ + "/d/PAGEFILE.SYS") << "x";
-  ASSERT_EQ(fs::WriteAttributes("D:\\PAGEFILE.SYS", fs::attr::kHidden), 0u);
+  ASSERT_EQ(fs::WriteAttributes("D:\\PAGEFILE.SYS", fs::attr::kHidden), platform::error::kSuccess);
   EXPECT_FALSE(FolderExists("D:\\"));
-  ASSERT_EQ(fs::WriteAttributes("D:\\PAGEFILE.SYS", fs::attr::kSystem), 0u);
+  ASSERT_EQ(fs::WriteAttributes("D:\\PAGEFILE.SYS", fs::attr::kSystem), platform::error::kSuccess);
   EXPECT_FALSE(FolderExists("D:"));
-  ASSERT_EQ(fs::WriteAttributes("D:\\PAGEFILE.SYS", fs::attr::kArchive), 0u);
+  ASSERT_EQ(fs::WriteAttributes("D:\\PAGEFILE.SYS", fs::attr::kArchive), platform::error::kSuccess);
   EXPECT_TRUE(FolderExists("D:\\"));
 }
 
 TEST_F(SetupFiles, ForceFoldersCreatesEveryLevelThatABackslashEnds) {
-  EXPECT_TRUE(ForceFolders("C:\\NEW1\\NEW2\\"));
+  EXPECT_EQ(ForceFolders("C:\\NEW1\\NEW2\\"), platform::error::kSuccess);
   EXPECT_TRUE(IsFolder("NEW1/NEW2"));
 
-  EXPECT_TRUE(ForceFolders("C:\\A1\\A2"));
+  EXPECT_EQ(ForceFolders("C:\\A1\\A2"), platform::error::kSuccess);
   EXPECT_TRUE(IsFolder("A1"));
   EXPECT_FALSE(std::filesystem::exists(Host("A1/A2")));
 
   // Nothing to make: true, and nothing changes.
   const auto before = std::filesystem::last_write_time(Host("NEW1"));
-  EXPECT_TRUE(ForceFolders("C:\\NEW1\\NEW2\\"));
+  EXPECT_EQ(ForceFolders("C:\\NEW1\\NEW2\\"), platform::error::kSuccess);
   EXPECT_EQ(std::filesystem::last_write_time(Host("NEW1")), before);
 
   // Names whose Shift-JIS form ends in the byte 0x5C are whole names, no level breaks.
-  EXPECT_TRUE(ForceFolders("C:\\表\\ソフト\\"));
+  EXPECT_EQ(ForceFolders("C:\\表\\ソフト\\"), platform::error::kSuccess);
   EXPECT_TRUE(IsFolder("表/ソフト"));
 
-  EXPECT_TRUE(ForceFolders(""));
-  EXPECT_TRUE(ForceFolders("NOBACKSLASH"));
+  EXPECT_EQ(ForceFolders(""), platform::error::kSuccess);
+  EXPECT_EQ(ForceFolders("NOBACKSLASH"), platform::error::kSuccess);
   EXPECT_FALSE(std::filesystem::exists(Host("NOBACKSLASH")));
 }
 
 TEST_F(SetupFiles, ForceFoldersReportsTheLastCreationThatFailed) {
   Write("FILE", "x");
   // A file stands where a level should be: that level and those below it fail.
-  EXPECT_FALSE(ForceFolders("C:\\FILE\\SUB\\"));
-  EXPECT_FALSE(ForceFolders("E:\\NODRIVE\\"));
-  EXPECT_FALSE(ForceFolders("C:\\" + std::string(300, 'x') + "\\"));
+  EXPECT_EQ(ForceFolders("C:\\FILE\\SUB\\"), platform::error::kPathNotFound);
+  EXPECT_EQ(ForceFolders("C:\\FILE\\"), platform::error::kAlreadyExists);
+  EXPECT_EQ(ForceFolders("E:\\NODRIVE\\"), platform::error::kPathNotFound);
+  EXPECT_EQ(ForceFolders("C:\\" + std::string(300, 'x') + "\\"), platform::error::kFilenameTooLong);
+}
+
+// A hidden folder below a hidden parent, holding nothing visible, is not seen by FolderExists
+// (its "." and ".." entries are hidden too); making it again must not count as a failure.
+TEST_F(SetupFiles, ForceFoldersTakesAnExistingHiddenFolderAsMade) {
+  for (const char* level : {"C:\\HIDDEN", "C:\\HIDDEN\\APP"}) {
+    ASSERT_EQ(fs::MakeFolder(level), platform::error::kSuccess);
+    ASSERT_EQ(fs::WriteAttributes(level, fs::attr::kDirectory | fs::attr::kHidden),
+              platform::error::kSuccess);
+  }
+  ASSERT_FALSE(FolderExists("C:\\HIDDEN\\APP\\"));
+  EXPECT_EQ(ForceFolders("C:\\HIDDEN\\APP\\"), platform::error::kSuccess);
+  EXPECT_EQ(ForceFolders("C:\\HIDDEN\\APP\\SUB\\"), platform::error::kSuccess);
+  EXPECT_TRUE(IsFolder("HIDDEN/APP/SUB"));
 }
 
 TEST(SetupFileNames, IsComponentFile) {
@@ -162,11 +178,11 @@ TEST(SetupFileNames, IsComponentFile) {
 }
 
 TEST(SetupFileNames, SystemErrorTextIsTheSystemsMessageInFullWidth) {
-  EXPECT_EQ(SystemErrorText(0), "");
-  EXPECT_EQ(SystemErrorText(2), "指定されたファイルが見つかりません。\r\n");
-  EXPECT_EQ(SystemErrorText(123),
+  EXPECT_EQ(SystemErrorText(platform::Error(0)), "");
+  EXPECT_EQ(SystemErrorText(platform::Error(2)), "指定されたファイルが見つかりません。\r\n");
+  EXPECT_EQ(SystemErrorText(platform::Error(123)),
             "ファイル名、ディレクトリ名、またはボリューム　ラベルの構文が間違っています。\r\n");
-  EXPECT_EQ(SystemErrorText(0x7FFFFFFF), "");
+  EXPECT_EQ(SystemErrorText(platform::Error(0x7FFFFFFF)), "");
 }
 
 }  // namespace

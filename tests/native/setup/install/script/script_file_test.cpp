@@ -22,9 +22,8 @@ class SetupScriptFile : public SimDrives {};
 TEST_F(SetupScriptFile, ReadsTheShiftJisFileOnTheDrive) {
   const std::string script = platform::text::Utf8ToSjis(
       "[Title]\r\nSetup = ビューア 1.0 \r\n[CopyFile]\r\nFile2=(App)\\表示.EX_|表示.EXE,/R\r\n");
-  int error = 0;
-  ASSERT_EQ(platform::fs::MakeFolder("C:\\TEMP"), 0u);
-  ASSERT_TRUE(platform::files::WriteAll("C:\\TEMP\\SETUP.INI", script, error));
+  ASSERT_EQ(platform::fs::MakeFolder("C:\\TEMP"), platform::error::kSuccess);
+  ASSERT_EQ(platform::fs::WriteAll("C:\\TEMP\\SETUP.INI", script), platform::error::kSuccess);
   const ScriptReader read = ScriptFileReader("C:\\TEMP\\SETUP.INI");
   EXPECT_EQ(ReadStartValues(read).setupTitle, "ビューア 1.0");
   const std::vector<FileEntry> files = ReadPlanFiles(read, "A:\\");

@@ -1,0 +1,77 @@
+// The checked conversion towards Shift-JIS, on top of each back end's own converter.
+
+#include "platform/core/text.h"
+
+#include <string>
+#include <string_view>
+
+namespace platform::text {
+
+namespace {
+
+// The bytes of the UTF-8 character that starts at `at` (one byte for a broken sequence).
+std::size_t CharacterLength(std::string_view utf8, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(utf8[at]);
+  std::size_t length = 1;
+  if (lead >= 0xF0) {
+    length = 4;
+  } else if (lead >= 0xE0) {
+    length = 3;
+  } else if (lead >= 0xC0) {
+    length = 2;
+  }
+  std::size_t n = 1;
+  while (n < length && at + n < utf8.size() &&
+         (static_cast<unsigned char>(utf8[at + n]) & 0xC0) == 0x80) {
+    ++n;
+  }
+  return n;
+}
+
+// A character is held when its Shift-JIS form reads back as the same character. The converters
+// of the platforms map some characters to the bytes of others ("¥" to the backslash's byte, the
+// overline to the tilde's) and may replace others by a look-alike; both fail this test.
+bool Holds(std::string_view character, std::string& sjis) {
+  sjis = detail::ConvertUtf8ToSjis(character);
+  return SjisToUtf8(sjis) == character;
+}
+
+SjisText CheckEachCharacter(std::string_view utf8) {
+  SjisText result;
+  std::string sjis;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t length = CharacterLength(utf8, at);
+    const std::string_view character = utf8.substr(at, length);
+    if (Holds(character, sjis)) {
+      result.bytes += sjis;
+    } else {
+      result.bytes += '?';
+      if (result.unheld.find(character) == std::string::npos) result.unheld += character;
+    }
+    at += length;
+  }
+  return result;
+}
+
+bool IsAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+SjisText ToSjis(std::string_view utf8) {
+  // Plain ASCII is the same in both, except that the code page reads it back the same way too.
+  if (IsAscii(utf8)) return SjisText{std::string(utf8), {}};
+  // The whole text at once first: only a text that does not come back the same is looked at
+  // character by character.
+  SjisText whole{detail::ConvertUtf8ToSjis(utf8), {}};
+  if (SjisToUtf8(whole.bytes) == utf8) return whole;
+  return CheckEachCharacter(utf8);
+}
+
+std::string Utf8ToSjis(std::string_view utf8) { return ToSjis(utf8).bytes; }
+
+}  // namespace platform::text
