@@ -2,7 +2,7 @@
 # Runs every test: native unit tests, the same under AddressSanitizer and UBSan, the Windows
 # programs under Wine, Melodan.exe driven end to end by real mouse input on a virtual display,
 # the 32-bit Windows build (compiled and linked only: it cannot run here),
-# the formatting and resource checks, and brief fuzzing of the readers of outside input.
+# the formatting, layering and resource checks, and brief fuzzing of the readers of outside input.
 set -e
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -15,6 +15,9 @@ done
 
 echo "== format"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+echo "== layout"
+python3 tools/layout/check_layout.py
 
 echo "== resources"
 python3 tools/genpictures/check_resources.py

@@ -126,6 +126,20 @@ TEST_F(SimFileSystem, PathLengthCountsUtf16UnitsUpToThePlatformsLimit) {
   EXPECT_FALSE(fs::FileExists(huge));
 }
 
+// A size past 4 GiB keeps its high part: cut to 32 bits, a 4 GiB + 1 file would count as 1 byte.
+TEST_F(SimFileSystem, SearchSizesAreWholeAndTheCountableLimitIsTwoGibibytes) {
+  for (const std::uint64_t size :
+       {std::uint64_t{0x7FFFFFFF}, std::uint64_t{0x80000000}, (std::uint64_t{1} << 32) + 1}) {
+    SCOPED_TRACE(size);
+    WriteHost(Host("BIG.BIN"), "");
+    std::filesystem::resize_file(Host("BIG.BIN"), size);  // sparse: takes no room
+    fs::FileSearch search("C:\\BIG.BIN");
+    ASSERT_TRUE(search.Found());
+    EXPECT_EQ(search.Current().size, size);
+    EXPECT_EQ(fs::IsCountableSize(search.Current().size), size <= 0x7FFFFFFF);
+  }
+}
+
 TEST_F(SimFileSystem, SearchListsDotsThenNamesWithAttributesAndSizes) {
   ASSERT_EQ(fs::MakeFolder("C:\\DIR"), platform::error::kSuccess);
   ASSERT_EQ(fs::MakeFolder("C:\\DIR\\sub"), platform::error::kSuccess);

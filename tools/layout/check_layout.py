@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""Checks the include rules that keep the layering one way (the README's layout table).
+
+- platform/core, ui, files and midi are portable: no back end, no <windows.h>, nothing of the
+  programs; a back end never includes the other back end.
+- keyboard/ and setup/ reach the platform only through its portable headers: no <windows.h>, no
+  back end, except in a program's entry point (the file that holds main).
+- The two programs share nothing: keyboard/ never includes setup/, nor setup/ keyboard/.
+- setup/util needs nothing else of setup/; setup/install never includes setup/uninstall or
+  setup/shell; setup/uninstall may include setup/install and setup/util, never setup/shell.
+
+Prints every breach as file:line and exits 1 when there is one.
+"""
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+BACK_ENDS = ("platform/win32/", "platform/sim/")
+WINDOWS_HEADERS = re.compile(r"^(windows|winuser|winbase|commctrl|commdlg|mmsystem|shlobj|"
+                             r"objbase|lzexpand|shellapi|winreg)\.h$", re.IGNORECASE)
+
+
+def is_entry_point(text):
+    return re.search(r"^\s*int\s+(w?WinMain|main)\s*\(", text, re.MULTILINE) is not None
+
+
+def breaches(path, text):
+    rel = path.relative_to(ROOT).as_posix()
+    entry = is_entry_point(text)
+    for number, line in enumerate(text.splitlines(), 1):
+        match = INCLUDE.match(line)
+        if not match:
+            continue
+        system, header = match.group(1) == "<", match.group(2)
+        why = rule_broken(rel, system, header, entry)
+        if why:
+            yield f"{rel}:{number}: includes {header}: {why}"
+
+
+def rule_broken(rel, system, header, entry):
+    if system:
+        if WINDOWS_HEADERS.match(header) and not rel.startswith(BACK_ENDS):
+            if rel.startswith(("platform/", "keyboard/", "setup/")):
+                return "the Win32 API belongs to platform/win32/"
+        return None
+    if rel.startswith("platform/"):
+        if header.startswith(("keyboard/", "setup/")):
+            return "the platform knows nothing of the programs"
+        if rel.startswith("platform/win32/") and header.startswith("platform/sim/"):
+            return "a back end never includes the other"
+        if rel.startswith("platform/sim/") and header.startswith("platform/win32/"):
+            return "a back end never includes the other"
+        if not rel.startswith(BACK_ENDS) and header.startswith(BACK_ENDS):
+            return "the portable platform never includes a back end"
+        return None
+    if rel.startswith(("keyboard/", "setup/")):
+        if header.startswith(BACK_ENDS) and not entry:
+            return "only a program's entry point names a back end"
+        if rel.startswith("keyboard/") and header.startswith("setup/"):
+            return "the two programs share no code"
+        if rel.startswith("setup/") and header.startswith("keyboard/"):
+            return "the two programs share no code"
+    if rel.startswith("setup/util/") and header.startswith("setup/") and \
+            not header.startswith("setup/util/"):
+        return "setup/util needs nothing else of setup/"
+    if rel.startswith("setup/install/") and header.startswith(("setup/uninstall/", "setup/shell/")):
+        return "the install engine never includes the uninstall run or the dialog"
+    if rel.startswith("setup/uninstall/") and header.startswith("setup/shell/"):
+        return "the uninstall engine never includes the dialog"
+    return None
+
+
+# The rules on cases that must and must not be caught, so that the check cannot go blind.
+SELF_TEST = [
+    ("setup/util/strutil.cpp", False, "setup/install/script/file_entry.h", False, True),
+    ("setup/util/strutil.cpp", False, "setup/util/strutil.h", False, False),
+    ("setup/install/run.cpp", False, "setup/shell/Main.h", False, True),
+    ("setup/install/run.cpp", False, "setup/uninstall/record.h", False, True),
+    ("setup/uninstall/run.cpp", False, "setup/install/script/file_entry.h", False, False),
+    ("setup/uninstall/run.cpp", False, "setup/shell/Main.h", False, True),
+    ("keyboard/window/Unit1.cpp", False, "platform/win32/platform.h", False, True),
+    ("keyboard/window/Melodan.cpp", False, "platform/win32/platform.h", True, False),
+    ("keyboard/window/Unit1.cpp", True, "windows.h", False, True),
+    ("keyboard/window/Unit1.cpp", False, "setup/util/strutil.h", False, True),
+    ("platform/ui/controls.cpp", False, "platform/sim/platform.h", False, True),
+    ("platform/win32/text.cpp", False, "platform/sim/drives.h", False, True),
+    ("platform/win32/text.cpp", True, "windows.h", False, False),
+    ("platform/files/whole_file.h", False, "setup/util/ini_file.h", False, True),
+]
+
+
+def self_test():
+    wrong = [case for case in SELF_TEST if (rule_broken(*case[:4]) is not None) != case[4]]
+    for case in wrong:
+        print(f"layout check misjudges {case}")
+    return not wrong
+
+
+def main():
+    if not self_test():
+        return 2
+    found = []
+    for folder in ("platform", "keyboard", "setup"):
+        for path in sorted((ROOT / folder).rglob("*")):
+            # Resource scripts are Win32 by nature and include its headers.
+            if path.suffix in (".h", ".cpp"):
+                found.extend(breaches(path, path.read_text(encoding="utf-8", errors="replace")))
+    for line in found:
+        print(line)
+    print(f"layout: {len(found)} breach(es)")
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
