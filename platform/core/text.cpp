@@ -40,6 +40,11 @@ SjisText CheckEachCharacter(std::string_view utf8) {
   SjisText result;
   std::string sjis;
   for (std::size_t at = 0; at < utf8.size();) {
+    // ASCII is the same in both encodings and reads back as itself.
+    if (static_cast<unsigned char>(utf8[at]) < 0x80) {
+      result.bytes += utf8[at++];
+      continue;
+    }
     const std::size_t length = CharacterLength(utf8, at);
     const std::string_view character = utf8.substr(at, length);
     if (Holds(character, sjis)) {

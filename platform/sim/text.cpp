@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace platform::text {
 
@@ -21,12 +22,38 @@ std::size_t Utf8Length(unsigned char lead) {
   return 1;
 }
 
+// One descriptor per direction for the life of the thread: opening one costs more than
+// converting a short text, and checks convert character by character. Each use starts from the
+// initial shift state.
+iconv_t Descriptor(const char* to, const char* from) {
+  struct Open {
+    std::string to, from;
+    iconv_t cd;
+  };
+  struct Cache {
+    std::vector<Open> open;
+    ~Cache() {
+      for (const Open& o : open) iconv_close(o.cd);
+    }
+  };
+  thread_local Cache cache;
+  for (const Open& o : cache.open) {
+    if (o.to == to && o.from == from) {
+      iconv(o.cd, nullptr, nullptr, nullptr, nullptr);
+      return o.cd;
+    }
+  }
+  const iconv_t cd = iconv_open(to, from);
+  if (cd != reinterpret_cast<iconv_t>(-1)) cache.open.push_back({to, from, cd});
+  return cd;
+}
+
 // Converts `input`; on an invalid or unconvertible sequence, `skip` tells how many input bytes
 // to give up and `replacement` (already in the target encoding) is written in their place.
 template <typename Skip>
 std::string Convert(const char* to, const char* from, std::string_view input,
                     std::string_view replacement, Skip skip) {
-  iconv_t cd = iconv_open(to, from);
+  iconv_t cd = Descriptor(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
   std::string out;
   out.resize(input.size() * 4 + 16);
@@ -58,7 +85,6 @@ std::string Convert(const char* to, const char* from, std::string_view input,
     outLeft -= replacement.size();
   }
   out.resize(out.size() - outLeft);
-  iconv_close(cd);
   return out;
 }
 

@@ -8,7 +8,7 @@ seconds=${1:-20}
 mkdir -p "$out"
 # The simulated back end's file services (drives, search, files, texts), without its windows.
 sim_files=""
-for f in drives file_search file_system lz_file system_message text whole_file; do
+for f in drives file_search file_system system_message text whole_file; do
   sim_files="$sim_files $root/platform/sim/$f.cpp"
 done
 flags="-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I$root"
