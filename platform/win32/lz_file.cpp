@@ -13,12 +13,15 @@
 #include "platform/files/file_system.h"
 #include "platform/files/lz/lz_file.h"
 #include "platform/files/lz/szdd.h"
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform::lz {
 
 namespace {
 
+using win32::UniqueFile;
+using win32::UniqueLzFile;
 using win32::Wide;
 
 // The library opens files through a structure that holds at most this many characters of the
@@ -26,46 +29,32 @@ using win32::Wide;
 constexpr std::size_t kLibraryPathLimit = OFS_MAXPATHNAME - 1;
 
 bool ReadDeclaredHeader(const std::wstring& path, SzddHeader& header, bool& compressed) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  const UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
   std::array<char, 14> head{};
   DWORD got = 0;
-  const bool ok = ReadFile(file, head.data(), static_cast<DWORD>(head.size()), &got, nullptr);
-  CloseHandle(file);
+  const bool ok = ReadFile(file.Get(), head.data(), static_cast<DWORD>(head.size()), &got, nullptr);
   compressed = ok && ReadHeader(std::string_view(head.data(), got), header);
   return ok;
 }
 
-class LzHandle {
- public:
-  LzHandle(std::wstring path, WORD mode) : path_(std::move(path)) {
-    OFSTRUCT info{};
-    handle_ = LZOpenFileW(path_.data(), &info, mode);
-  }
-  ~LzHandle() {
-    if (handle_ >= 0) LZClose(handle_);
-  }
-  LzHandle(const LzHandle&) = delete;
-  LzHandle& operator=(const LzHandle&) = delete;
-  bool IsOpen() const { return handle_ >= 0; }
-  INT Get() const { return handle_; }
-
- private:
-  std::wstring path_;  // the library takes a writable buffer
-  INT handle_ = -1;
-};
+UniqueLzFile OpenThroughLibrary(std::wstring path, WORD mode) {
+  OFSTRUCT info{};
+  // The library takes the name in a writable buffer.
+  return UniqueLzFile(LZOpenFileW(path.data(), &info, mode));
+}
 
 // Copies through the library; the number of bytes written, or a negative library error.
 LONG CopyThroughLibrary(const std::wstring& source, const std::wstring& target,
                         FileExpansion& failure) {
-  LzHandle in(source, OF_READ | OF_SHARE_DENY_WRITE);
-  if (!in.IsOpen()) {
+  const UniqueLzFile in = OpenThroughLibrary(source, OF_READ | OF_SHARE_DENY_WRITE);
+  if (!in) {
     failure = FileExpansion::kSourceUnreadable;
     return -1;
   }
-  LzHandle out(target, OF_CREATE);
-  if (!out.IsOpen()) {
+  const UniqueLzFile out = OpenThroughLibrary(target, OF_CREATE);
+  if (!out) {
     failure = FileExpansion::kTargetUnwritable;
     return -1;
   }
@@ -77,14 +66,12 @@ LONG CopyThroughLibrary(const std::wstring& source, const std::wstring& target,
 }
 
 bool CutTo(const std::wstring& path, std::uint32_t length) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  const UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
   LARGE_INTEGER end{};
   end.QuadPart = length;
-  const bool ok = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-  CloseHandle(file);
-  return ok;
+  return SetFilePointerEx(file.Get(), end, nullptr, FILE_BEGIN) && SetEndOfFile(file.Get());
 }
 
 // Holds a compressed file's expansion to the length its header declares.

@@ -115,8 +115,7 @@ void Win32Peer::Destroy() {
   originalProc_ = nullptr;
   tooltip_ = nullptr;
   toolOwner_ = nullptr;
-  if (font_ != nullptr) DeleteObject(font_);
-  font_ = nullptr;
+  font_.Reset();
 }
 
 TOOLINFOW Win32Peer::ToolInfo() const {
@@ -145,16 +144,15 @@ void Win32Peer::MakeFont() {
   const TFont& f = EffectiveFont(control_);
   int height = f.heightPx;
   if (height <= 0) {
-    HDC screen = GetDC(nullptr);
-    height = MulDiv(f.size, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
+    const WindowDc screen(nullptr);
+    height = MulDiv(f.size, GetDeviceCaps(screen.Get(), LOGPIXELSY), 72);
   }
-  HFONT font = CreateFontW(-height, 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, f.italic, FALSE, FALSE,
-                           SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Wide(f.name).c_str());
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-  if (font_ != nullptr) DeleteObject(font_);
-  font_ = font;
+  UniqueFont font(CreateFontW(-height, 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, f.italic, FALSE,
+                              FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                              DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Wide(f.name).c_str()));
+  // The window takes the new font before the old one goes: it must never draw with a deleted one.
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+  font_ = std::move(font);
 }
 
 void Win32Peer::Update(Aspect aspect) {

@@ -17,6 +17,7 @@
 #include "platform/ui/memo.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/window_system.h"
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform::win32 {
@@ -38,23 +39,16 @@ inline const TFont& EffectiveFont(const TControl& control) {
 // One brush per peer, made again only when the colour it paints changes.
 class SolidBrush {
  public:
-  SolidBrush() = default;
-  SolidBrush(const SolidBrush&) = delete;
-  SolidBrush& operator=(const SolidBrush&) = delete;
-  ~SolidBrush() {
-    if (brush_ != nullptr) DeleteObject(brush_);
-  }
   HBRUSH Get(COLORREF color) {
-    if (brush_ == nullptr || color != color_) {
-      if (brush_ != nullptr) DeleteObject(brush_);
-      brush_ = CreateSolidBrush(color);
+    if (!brush_ || color != color_) {
+      brush_.Reset(CreateSolidBrush(color));
       color_ = color;
     }
-    return brush_;
+    return brush_.Get();
   }
 
  private:
-  HBRUSH brush_ = nullptr;
+  UniqueBrush brush_;
   COLORREF color_ = 0;
 };
 
@@ -125,7 +119,7 @@ class Win32Peer : public WindowPeer {
 
   TControl& control_;
   HWND hwnd_ = nullptr;
-  HFONT font_ = nullptr;
+  UniqueFont font_;
   SolidBrush brush_;
 
  private:
