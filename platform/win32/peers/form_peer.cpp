@@ -86,16 +86,18 @@ class FormPeer final : public Win32Peer {
                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
-      if (tooltip_ != nullptr) {
-        SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, kTipMaxWidth);
-        // The system's font for tips, in its Japanese character set: the hints are Japanese.
-        NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = sizeof(metrics);
-        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
-        metrics.lfStatusFont.lfCharSet = SHIFTJIS_CHARSET;
-        tipFont_.Reset(CreateFontIndirectW(&metrics.lfStatusFont));
-        SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(tipFont_.Get()), FALSE);
+      if (tooltip_ == nullptr) {
+        const DWORD code = GetLastError();
+        throw SystemFailure("Cannot create the tool tip of " + NameOf(form_), code);
       }
+      SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, kTipMaxWidth);
+      // The system's font for tips, in its Japanese character set: the hints are Japanese.
+      NONCLIENTMETRICSW metrics{};
+      metrics.cbSize = sizeof(metrics);
+      SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+      metrics.lfStatusFont.lfCharSet = SHIFTJIS_CHARSET;
+      tipFont_.Reset(CreateFontIndirectW(&metrics.lfStatusFont));
+      SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(tipFont_.Get()), FALSE);
     }
     if (form_.Visible()) Show();
   }

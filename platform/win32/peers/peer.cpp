@@ -30,15 +30,29 @@ class GenericPeer final : public Win32Peer {
 }  // namespace
 
 // Bitmaps of the program's resources by name; the pictures change back and forth at run time.
+// They stay loaded for the program's life.
 HBITMAP ResourceBitmap(const std::string& name) {
   static std::map<std::string, HBITMAP> cache;
   if (name.empty()) return nullptr;
-  auto [it, added] = cache.try_emplace(name, nullptr);
-  if (added) {
-    it->second = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), Wide(name).c_str(),
-                                                 IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  if (const auto found = cache.find(name); found != cache.end()) return found->second;
+  const auto bitmap = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), Wide(name).c_str(),
+                                                      IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  if (bitmap == nullptr) {
+    const DWORD code = GetLastError();
+    throw SystemFailure("Cannot load the bitmap \"" + name + "\" from the program's resources",
+                        code);
   }
-  return it->second;
+  cache.emplace(name, bitmap);
+  return bitmap;
+}
+
+Exception SystemFailure(const std::string& what, DWORD code) {
+  return Exception(what + " (system error " + std::to_string(code) + ")");
+}
+
+std::string NameOf(const TControl& control) {
+  if (!control.Name().empty()) return control.Name();
+  return std::string("an unnamed ") + control.Rtti().name;
 }
 
 Win32Peer* Win32Peer::creating_ = nullptr;
@@ -65,7 +79,12 @@ void Win32Peer::Create() {
                           r.right - r.left, r.bottom - r.top, parent, nullptr,
                           GetModuleHandleW(nullptr), nullptr);
   creating_ = nullptr;
-  if (hwnd_ == nullptr) return;
+  if (hwnd_ == nullptr) {
+    const DWORD code = GetLastError();
+    throw SystemFailure("Cannot create the window of " + NameOf(control_) + " (window class \"" +
+                            Narrow(p.windowClass) + "\")",
+                        code);
+  }
   SetPropW(hwnd_, kPeerProperty, this);
   if (p.windowClass != kWindowClass && dynamic_cast<TWinControl*>(&control_) != nullptr) {
     // System classes are subclassed so that their messages reach the control too.

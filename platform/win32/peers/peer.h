@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/exception.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/image.h"
 #include "platform/ui/memo.h"
@@ -52,8 +53,16 @@ class SolidBrush {
   COLORREF color_ = 0;
 };
 
-// Bitmaps of the program's resources by name, loaded once; null when there is none.
+// Bitmaps of the program's resources by name, loaded once; null for the empty name. A name that
+// the resources do not hold raises platform::Exception.
 HBITMAP ResourceBitmap(const std::string& name);
+
+// The exception for a failed call of the platform: what failed, and the platform's code of the
+// failure (taken right after the call, before anything else can change it).
+Exception SystemFailure(const std::string& what, DWORD code);
+
+// A control as a message names it: its name, or its class when it has none.
+std::string NameOf(const TControl& control);
 
 LRESULT CALLBACK PeerWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
