@@ -18,6 +18,14 @@ bool IsButtonPressOrRelease(UINT msg) {
          msg == WM_MBUTTONUP;
 }
 
+// Puts `procedure` in the place of the window's procedure; the one it replaces. The window keeps
+// its procedure as a number: only through a parameter of the procedure's type does the compiler
+// see that it has the platform's calling convention.
+WNDPROC ReplaceWindowProc(HWND hwnd, WNDPROC procedure) {
+  return reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+}
+
 // Panels and other plain windowed controls.
 class GenericPeer final : public Win32Peer {
  public:
@@ -88,8 +96,7 @@ void Win32Peer::Create() {
   SetPropW(hwnd_, kPeerProperty, this);
   if (p.windowClass != kWindowClass && dynamic_cast<TWinControl*>(&control_) != nullptr) {
     // System classes are subclassed so that their messages reach the control too.
-    originalProc_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PeerWindowProc)));
+    originalProc_ = ReplaceWindowProc(hwnd_, PeerWindowProc);
   }
   if (parent != nullptr) TakeZOrderPlace(parent);
   MakeFont();
@@ -124,9 +131,7 @@ void Win32Peer::Destroy() {
       SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
     }
     RemovePropW(hwnd_, kPeerProperty);
-    if (originalProc_ != nullptr) {
-      SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalProc_));
-    }
+    if (originalProc_ != nullptr) ReplaceWindowProc(hwnd_, originalProc_);
     DestroyWindow(hwnd_);
     hwnd_ = nullptr;
   }
