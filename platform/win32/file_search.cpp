@@ -3,12 +3,13 @@
 #include <windows.h>
 
 #include "platform/files/file_system.h"
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform::fs {
 
 struct FileSearch::State {
-  HANDLE handle = INVALID_HANDLE_VALUE;
+  win32::UniqueFind search;
 };
 
 namespace {
@@ -30,22 +31,20 @@ FileSearch::FileSearch(const std::string& pattern) : state_(std::make_unique<Sta
     return;
   }
   WIN32_FIND_DATAW data{};
-  state_->handle = FindFirstFileW(wide.c_str(), &data);
-  if (state_->handle == INVALID_HANDLE_VALUE) {
+  state_->search.Reset(FindFirstFileW(wide.c_str(), &data));
+  if (!state_->search) {
     result_ = Error(static_cast<std::uint32_t>(GetLastError()));
     return;
   }
   current_ = EntryOf(data);
 }
 
-FileSearch::~FileSearch() {
-  if (state_->handle != INVALID_HANDLE_VALUE) FindClose(state_->handle);
-}
+FileSearch::~FileSearch() = default;
 
 bool FileSearch::Next() {
-  if (state_->handle == INVALID_HANDLE_VALUE) return false;
+  if (!state_->search) return false;
   WIN32_FIND_DATAW data{};
-  if (!FindNextFileW(state_->handle, &data)) {
+  if (!FindNextFileW(state_->search.Get(), &data)) {
     result_ = Error(static_cast<std::uint32_t>(GetLastError()));
     return false;
   }

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform::fs {
@@ -23,9 +24,7 @@ Error Result(BOOL ok) { return ok ? error::kSuccess : LastError(); }
 // FILETIME of the last write, found through the file search as the platform's file layer does.
 bool LastWrite(const std::wstring& path, FILETIME& written) {
   WIN32_FIND_DATAW data{};
-  HANDLE search = FindFirstFileW(path.c_str(), &data);
-  if (search == INVALID_HANDLE_VALUE) return false;
-  FindClose(search);
+  if (!win32::UniqueFind(FindFirstFileW(path.c_str(), &data))) return false;
   if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
   written = data.ftLastWriteTime;
   return true;

@@ -7,6 +7,8 @@
 namespace platform::win32 {
 
 static_assert(sizeof(GlobalHandle) == sizeof(HGLOBAL));
+static_assert(kGmemMoveable == GMEM_MOVEABLE && kGmemZeroInit == GMEM_ZEROINIT &&
+              kGmemShare == GMEM_SHARE);
 
 GlobalHandle Win32GlobalMemory::Alloc(std::uint32_t flags, std::size_t size) {
   return reinterpret_cast<GlobalHandle>(GlobalAlloc(flags, size));

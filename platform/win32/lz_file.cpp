@@ -13,12 +13,15 @@
 #include "platform/files/file_system.h"
 #include "platform/files/lz/lz_file.h"
 #include "platform/files/lz/szdd.h"
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform::lz {
 
 namespace {
 
+using win32::UniqueFile;
+using win32::UniqueLzFile;
 using win32::Wide;
 
 // The library opens files through a structure that holds the path as ANSI text of at most this
@@ -39,40 +42,26 @@ Error CheckLibraryPath(const std::wstring& path) {
 }
 
 Error ReadDeclaredHeader(const std::wstring& path, SzddHeader& header, bool& compressed) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return LastError();
+  const UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return LastError();
   std::array<char, 14> head{};
   DWORD got = 0;
-  const bool ok = ReadFile(file, head.data(), static_cast<DWORD>(head.size()), &got, nullptr);
+  const bool ok = ReadFile(file.Get(), head.data(), static_cast<DWORD>(head.size()), &got, nullptr);
   const Error result = ok ? error::kSuccess : LastError();
-  CloseHandle(file);
   compressed = ok && ReadHeader(std::string_view(head.data(), got), header);
   return result;
 }
 
-class LzHandle {
- public:
-  LzHandle(std::wstring path, WORD mode) : path_(std::move(path)) {
-    OFSTRUCT info{};
-    handle_ = LZOpenFileW(path_.data(), &info, mode);
-    if (handle_ < 0) openError_ = info.nErrCode;
-  }
-  ~LzHandle() {
-    if (handle_ >= 0) LZClose(handle_);
-  }
-  LzHandle(const LzHandle&) = delete;
-  LzHandle& operator=(const LzHandle&) = delete;
-  bool IsOpen() const { return handle_ >= 0; }
-  INT Get() const { return handle_; }
-  // Why the file could not be opened, as the library tells it; `otherwise` when it does not.
-  Error OpenError(Error otherwise) const { return openError_ != 0 ? Error(openError_) : otherwise; }
-
- private:
-  std::wstring path_;  // the library takes a writable buffer
-  INT handle_ = -1;
-  WORD openError_ = 0;
-};
+// Opens a file through the library; `failure` tells why it could not, as the library reports it
+// (`otherwise` when it does not say).
+UniqueLzFile OpenThroughLibrary(std::wstring path, WORD mode, Error otherwise, Error& failure) {
+  OFSTRUCT info{};
+  // The library takes the name in a writable buffer.
+  UniqueLzFile file(LZOpenFileW(path.data(), &info, mode));
+  if (!file) failure = info.nErrCode != 0 ? Error(info.nErrCode) : otherwise;
+  return file;
+}
 
 struct LibraryCopy {
   Error failure;
@@ -82,17 +71,13 @@ struct LibraryCopy {
 
 LibraryCopy CopyThroughLibrary(const std::wstring& source, const std::wstring& target) {
   LibraryCopy copy;
-  LzHandle in(source, OF_READ | OF_SHARE_DENY_WRITE);
-  if (!in.IsOpen()) {
-    copy.failure = in.OpenError(error::kFileNotFound);
-    return copy;
-  }
-  LzHandle out(target, OF_CREATE);
-  copy.targetMade = out.IsOpen();
-  if (!copy.targetMade) {
-    copy.failure = out.OpenError(error::kAccessDenied);
-    return copy;
-  }
+  const UniqueLzFile in =
+      OpenThroughLibrary(source, OF_READ | OF_SHARE_DENY_WRITE, error::kFileNotFound, copy.failure);
+  if (!in) return copy;
+  const UniqueLzFile out =
+      OpenThroughLibrary(target, OF_CREATE, error::kAccessDenied, copy.failure);
+  copy.targetMade = static_cast<bool>(out);
+  if (!out) return copy;
   copy.written = LZCopy(in.Get(), out.Get());
   if (copy.written < 0) {
     copy.failure = copy.written == LZERROR_WRITE ? error::kDiskFull : error::kInvalidData;
@@ -101,14 +86,12 @@ LibraryCopy CopyThroughLibrary(const std::wstring& source, const std::wstring& t
 }
 
 bool CutTo(const std::wstring& path, std::uint32_t length) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  const UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
   LARGE_INTEGER end{};
   end.QuadPart = length;
-  const bool ok = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-  CloseHandle(file);
-  return ok;
+  return SetFilePointerEx(file.Get(), end, nullptr, FILE_BEGIN) && SetEndOfFile(file.Get());
 }
 
 // Holds a compressed file's expansion to the length its header declares.

@@ -18,6 +18,23 @@
 
 namespace platform::win32 {
 
+// The components handle and post the platform's messages by these numbers, and their boxes
+// take the platform's flags.
+static_assert(kWmNull == WM_NULL && kWmClose == WM_CLOSE && kWmUser == WM_USER &&
+              kWmMouseMove == WM_MOUSEMOVE && kWmLButtonDown == WM_LBUTTONDOWN &&
+              kWmLButtonUp == WM_LBUTTONUP && kWmRButtonDown == WM_RBUTTONDOWN &&
+              kWmRButtonUp == WM_RBUTTONUP && kWmMButtonDown == WM_MBUTTONDOWN &&
+              kWmMButtonUp == WM_MBUTTONUP && kWmSysCommand == WM_SYSCOMMAND);
+static_assert(kMkLButton == MK_LBUTTON && kMkRButton == MK_RBUTTON && kMkShift == MK_SHIFT &&
+              kMkControl == MK_CONTROL && kMkMButton == MK_MBUTTON);
+static_assert(mb::kOk == MB_OK && mb::kOkCancel == MB_OKCANCEL &&
+              mb::kYesNoCancel == MB_YESNOCANCEL && mb::kYesNo == MB_YESNO &&
+              mb::kIconError == MB_ICONERROR && mb::kIconQuestion == MB_ICONQUESTION &&
+              mb::kIconWarning == MB_ICONWARNING && mb::kIconInformation == MB_ICONINFORMATION &&
+              mb::kIdOk == IDOK && mb::kIdCancel == IDCANCEL && mb::kIdYes == IDYES &&
+              mb::kIdNo == IDNO);
+static_assert(sizeof(WindowHandle) == sizeof(HWND));
+
 Win32WindowSystem::Win32WindowSystem() {
   LARGE_INTEGER value;
   QueryPerformanceFrequency(&value);

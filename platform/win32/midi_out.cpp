@@ -13,14 +13,32 @@
 
 namespace platform::win32 {
 
-// Our header is handed to winmm as it is: it must be the platform's structure, field for field.
+// Our header is handed to winmm as it is: it must be the platform's structure, field for field,
+// in the 32-bit build as in the 64-bit one.
 static_assert(sizeof(MidiHeader) == sizeof(MIDIHDR));
+static_assert(alignof(MidiHeader) == alignof(MIDIHDR));
 static_assert(offsetof(MidiHeader, data) == offsetof(MIDIHDR, lpData));
 static_assert(offsetof(MidiHeader, bufferLength) == offsetof(MIDIHDR, dwBufferLength));
+static_assert(offsetof(MidiHeader, bytesRecorded) == offsetof(MIDIHDR, dwBytesRecorded));
 static_assert(offsetof(MidiHeader, user) == offsetof(MIDIHDR, dwUser));
 static_assert(offsetof(MidiHeader, flags) == offsetof(MIDIHDR, dwFlags));
+static_assert(offsetof(MidiHeader, next) == offsetof(MIDIHDR, lpNext));
+static_assert(offsetof(MidiHeader, reserved) == offsetof(MIDIHDR, reserved));
 static_assert(offsetof(MidiHeader, offset) == offsetof(MIDIHDR, dwOffset));
+static_assert(offsetof(MidiHeader, reservedWords) == offsetof(MIDIHDR, dwReserved));
+static_assert(sizeof(MidiHeader::reservedWords) == sizeof(MIDIHDR::dwReserved));
 static_assert(sizeof(MidiOutHandle) == sizeof(HMIDIOUT));
+// The values the MIDI pipe hands over or compares with the platform's.
+static_assert(kCallbackWindow == CALLBACK_WINDOW);
+static_assert(kMhdrDone == MHDR_DONE && kMhdrPrepared == MHDR_PREPARED &&
+              kMhdrInQueue == MHDR_INQUEUE);
+static_assert(kMmNoError == MMSYSERR_NOERROR && kMmError == MMSYSERR_ERROR &&
+              kMmBadDeviceId == MMSYSERR_BADDEVICEID && kMmAllocated == MMSYSERR_ALLOCATED &&
+              kMmInvalHandle == MMSYSERR_INVALHANDLE && kMmInvalParam == MMSYSERR_INVALPARAM &&
+              kMidiErrUnprepared == MIDIERR_UNPREPARED &&
+              kMidiErrStillPlaying == MIDIERR_STILLPLAYING);
+static_assert(kMmMomOpen == MM_MOM_OPEN && kMmMomClose == MM_MOM_CLOSE &&
+              kMmMomDone == MM_MOM_DONE);
 
 namespace {
 

@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform::fs {
 
+using win32::UniqueFile;
 using win32::Wide;
 
 namespace {
@@ -31,28 +33,26 @@ Error ReadOpenFile(HANDLE file, std::string& bytes) {
 
 Error ReadAll(const std::string& path, std::string& bytes) {
   bytes.clear();
-  HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return LastError();
-  const Error result = ReadOpenFile(file, bytes);
-  CloseHandle(file);
+  const UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return LastError();
+  const Error result = ReadOpenFile(file.Get(), bytes);
   if (result.Failed()) bytes.clear();
   return result;
 }
 
 Error WriteAll(const std::string& path, std::string_view bytes) {
-  HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return LastError();
+  const UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return LastError();
   DWORD written = 0;
   Error result;
   if (!bytes.empty() &&
-      !WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
+      !WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
     result = LastError();
   } else if (written != bytes.size()) {
     result = error::kDiskFull;
   }
-  CloseHandle(file);
   return result;
 }
 

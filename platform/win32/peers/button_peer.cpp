@@ -42,7 +42,7 @@ class ButtonPeer final : public Win32Peer {
     const std::wstring caption = Wide(button_.Caption());
     const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
     const int saved = SaveDC(dc);
-    SelectObject(dc, font_);
+    SelectObject(dc, font_.Get());
     SetBkMode(dc, TRANSPARENT);
     if ((item.itemState & ODS_DISABLED) != 0) {
       // The engraved look of disabled text.

@@ -28,12 +28,8 @@ constexpr int kTipMaxWidth = 600;
 class FormPeer final : public Win32Peer {
  public:
   explicit FormPeer(TForm& form) : Win32Peer(form), form_(form) {}
-  ~FormPeer() override {
-    Destroy();
-    if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
-    if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
-    if (tipFont_ != nullptr) DeleteObject(tipFont_);
-  }
+  // The window goes before the icons and the tip's font that it shows.
+  ~FormPeer() override { Destroy(); }
   HWND Tooltip() const override { return tooltip_; }
 
   void Update(Aspect aspect) override {
@@ -90,16 +86,18 @@ class FormPeer final : public Win32Peer {
                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
-      if (tooltip_ != nullptr) {
-        SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, kTipMaxWidth);
-        // The system's font for tips, in its Japanese character set: the hints are Japanese.
-        NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = sizeof(metrics);
-        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
-        metrics.lfStatusFont.lfCharSet = SHIFTJIS_CHARSET;
-        tipFont_ = CreateFontIndirectW(&metrics.lfStatusFont);
-        SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(tipFont_), FALSE);
+      if (tooltip_ == nullptr) {
+        const DWORD code = GetLastError();
+        throw SystemFailure("Cannot create the tool tip of " + NameOf(form_), code);
       }
+      SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, kTipMaxWidth);
+      // The system's font for tips, in its Japanese character set: the hints are Japanese.
+      NONCLIENTMETRICSW metrics{};
+      metrics.cbSize = sizeof(metrics);
+      SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+      metrics.lfStatusFont.lfCharSet = SHIFTJIS_CHARSET;
+      tipFont_.Reset(CreateFontIndirectW(&metrics.lfStatusFont));
+      SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(tipFont_.Get()), FALSE);
     }
     if (form_.Visible()) Show();
   }
@@ -140,17 +138,18 @@ class FormPeer final : public Win32Peer {
     if (form_.IconName().empty()) return;
     const std::wstring name = Wide(form_.IconName());
     auto load = [&name](int cx, int cy) {
-      return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), name.c_str(), IMAGE_ICON,
-                                           GetSystemMetrics(cx), GetSystemMetrics(cy), 0));
+      return UniqueIcon(
+          static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), name.c_str(), IMAGE_ICON,
+                                        GetSystemMetrics(cx), GetSystemMetrics(cy), 0)));
     };
     // Without the resource the window keeps the system's default icon.
     bigIcon_ = load(SM_CXICON, SM_CYICON);
     smallIcon_ = load(SM_CXSMICON, SM_CYSMICON);
-    if (bigIcon_ != nullptr) {
-      SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+    if (bigIcon_) {
+      SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.Get()));
     }
-    if (smallIcon_ != nullptr) {
-      SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    if (smallIcon_) {
+      SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
     }
   }
 
@@ -203,9 +202,9 @@ class FormPeer final : public Win32Peer {
 
   TForm& form_;
   HWND tooltip_ = nullptr;
-  HICON bigIcon_ = nullptr;
-  HICON smallIcon_ = nullptr;
-  HFONT tipFont_ = nullptr;
+  UniqueIcon bigIcon_;
+  UniqueIcon smallIcon_;
+  UniqueFont tipFont_;
   bool shown_ = false;
   // Bringing the form in step with its window: the window needs no change.
   bool syncing_ = false;

@@ -79,12 +79,13 @@ class ImagePeer final : public Win32Peer {
     }
     BITMAP info{};
     GetObjectW(bitmap_, sizeof(info), &info);
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, bitmap_);
+    const UniqueMemoryDc source(CreateCompatibleDC(dc));
+    const HGDIOBJ old = SelectObject(source.Get(), bitmap_);
     SetStretchBltMode(dc, COLORONCOLOR);
-    StretchBlt(dc, 0, 0, rc.right, rc.bottom, source, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-    SelectObject(source, old);
-    DeleteDC(source);
+    StretchBlt(dc, 0, 0, rc.right, rc.bottom, source.Get(), 0, 0, info.bmWidth, info.bmHeight,
+               SRCCOPY);
+    // The bitmap must not stay selected into the context that goes.
+    SelectObject(source.Get(), old);
   }
 
   TImage& image_;

@@ -202,7 +202,7 @@ class MemoPeer final : public Win32Peer {
         SetFocus(hwnd_);
         break;
       case WM_GETFONT:
-        m.result = reinterpret_cast<LRESULT>(font_);
+        m.result = reinterpret_cast<LRESULT>(font_.Get());
         return true;
       default:
         break;
@@ -263,7 +263,7 @@ class MemoPeer final : public Win32Peer {
 
   // ---- The view ----
 
-  HGDIOBJ Font() const { return font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT); }
+  HGDIOBJ Font() const { return font_ ? font_.Get() : GetStockObject(DEFAULT_GUI_FONT); }
 
   RECT ClientRect() const {
     RECT rc{};
@@ -272,12 +272,11 @@ class MemoPeer final : public Win32Peer {
   }
 
   void Measure() {
-    HDC dc = GetDC(hwnd_);
-    const HGDIOBJ old = SelectObject(dc, Font());
+    const WindowDc dc(hwnd_);
+    const HGDIOBJ old = SelectObject(dc.Get(), Font());
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
+    GetTextMetricsW(dc.Get(), &metrics);
+    SelectObject(dc.Get(), old);
     lineHeight_ = std::max<int>(1, metrics.tmHeight);
     charWidth_ = std::max<int>(1, metrics.tmAveCharWidth);
     measuredWidth_ = 0;
@@ -494,11 +493,13 @@ class MemoPeer final : public Win32Peer {
     if (count == 0) return;
     const std::string& line = memo_.Lines().back();
     if (columnsKnown_) maxColumns_ = std::max(maxColumns_, Columns(line));
-    HDC dc = GetDC(hwnd_);
-    const HGDIOBJ old = SelectObject(dc, Font());
-    const int width = LineWidth(dc, Wide(line));
-    SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
+    int width = 0;
+    {
+      const WindowDc dc(hwnd_);
+      const HGDIOBJ old = SelectObject(dc.Get(), Font());
+      width = LineWidth(dc.Get(), Wide(line));
+      SelectObject(dc.Get(), old);
+    }
     measuredWidth_ = std::max(measuredWidth_, width);
     const int client = ClientRect().right;
     const int caret = kTextMargin + width;

@@ -18,6 +18,14 @@ bool IsButtonPressOrRelease(UINT msg) {
          msg == WM_MBUTTONUP;
 }
 
+// Puts `procedure` in the place of the window's procedure; the one it replaces. The window keeps
+// its procedure as a number: only through a parameter of the procedure's type does the compiler
+// see that it has the platform's calling convention.
+WNDPROC ReplaceWindowProc(HWND hwnd, WNDPROC procedure) {
+  return reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+}
+
 // Panels and other plain windowed controls.
 class GenericPeer final : public Win32Peer {
  public:
@@ -30,15 +38,29 @@ class GenericPeer final : public Win32Peer {
 }  // namespace
 
 // Bitmaps of the program's resources by name; the pictures change back and forth at run time.
+// They stay loaded for the program's life.
 HBITMAP ResourceBitmap(const std::string& name) {
   static std::map<std::string, HBITMAP> cache;
   if (name.empty()) return nullptr;
-  auto [it, added] = cache.try_emplace(name, nullptr);
-  if (added) {
-    it->second = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), Wide(name).c_str(),
-                                                 IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  if (const auto found = cache.find(name); found != cache.end()) return found->second;
+  const auto bitmap = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), Wide(name).c_str(),
+                                                      IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  if (bitmap == nullptr) {
+    const DWORD code = GetLastError();
+    throw SystemFailure("Cannot load the bitmap \"" + name + "\" from the program's resources",
+                        code);
   }
-  return it->second;
+  cache.emplace(name, bitmap);
+  return bitmap;
+}
+
+Exception SystemFailure(const std::string& what, DWORD code) {
+  return Exception(what + " (system error " + std::to_string(code) + ")");
+}
+
+std::string NameOf(const TControl& control) {
+  if (!control.Name().empty()) return control.Name();
+  return std::string("an unnamed ") + control.Rtti().name;
 }
 
 Win32Peer* Win32Peer::creating_ = nullptr;
@@ -65,12 +87,16 @@ void Win32Peer::Create() {
                           r.right - r.left, r.bottom - r.top, parent, nullptr,
                           GetModuleHandleW(nullptr), nullptr);
   creating_ = nullptr;
-  if (hwnd_ == nullptr) return;
+  if (hwnd_ == nullptr) {
+    const DWORD code = GetLastError();
+    throw SystemFailure("Cannot create the window of " + NameOf(control_) + " (window class \"" +
+                            Narrow(p.windowClass) + "\")",
+                        code);
+  }
   SetPropW(hwnd_, kPeerProperty, this);
   if (p.windowClass != kWindowClass && dynamic_cast<TWinControl*>(&control_) != nullptr) {
     // System classes are subclassed so that their messages reach the control too.
-    originalProc_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PeerWindowProc)));
+    originalProc_ = ReplaceWindowProc(hwnd_, PeerWindowProc);
   }
   if (parent != nullptr) TakeZOrderPlace(parent);
   MakeFont();
@@ -105,9 +131,7 @@ void Win32Peer::Destroy() {
       SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
     }
     RemovePropW(hwnd_, kPeerProperty);
-    if (originalProc_ != nullptr) {
-      SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalProc_));
-    }
+    if (originalProc_ != nullptr) ReplaceWindowProc(hwnd_, originalProc_);
     DestroyWindow(hwnd_);
     hwnd_ = nullptr;
   }
@@ -115,8 +139,7 @@ void Win32Peer::Destroy() {
   originalProc_ = nullptr;
   tooltip_ = nullptr;
   toolOwner_ = nullptr;
-  if (font_ != nullptr) DeleteObject(font_);
-  font_ = nullptr;
+  font_.Reset();
 }
 
 TOOLINFOW Win32Peer::ToolInfo() const {
@@ -145,16 +168,15 @@ void Win32Peer::MakeFont() {
   const TFont& f = EffectiveFont(control_);
   int height = f.heightPx;
   if (height <= 0) {
-    HDC screen = GetDC(nullptr);
-    height = MulDiv(f.size, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
+    const WindowDc screen(nullptr);
+    height = MulDiv(f.size, GetDeviceCaps(screen.Get(), LOGPIXELSY), 72);
   }
-  HFONT font = CreateFontW(-height, 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, f.italic, FALSE, FALSE,
-                           SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Wide(f.name).c_str());
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-  if (font_ != nullptr) DeleteObject(font_);
-  font_ = font;
+  UniqueFont font(CreateFontW(-height, 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, f.italic, FALSE,
+                              FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                              DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Wide(f.name).c_str()));
+  // The window takes the new font before the old one goes: it must never draw with a deleted one.
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+  font_ = std::move(font);
 }
 
 void Win32Peer::Update(Aspect aspect) {

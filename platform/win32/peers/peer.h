@@ -12,11 +12,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/exception.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/image.h"
 #include "platform/ui/memo.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/window_system.h"
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform::win32 {
@@ -38,28 +40,29 @@ inline const TFont& EffectiveFont(const TControl& control) {
 // One brush per peer, made again only when the colour it paints changes.
 class SolidBrush {
  public:
-  SolidBrush() = default;
-  SolidBrush(const SolidBrush&) = delete;
-  SolidBrush& operator=(const SolidBrush&) = delete;
-  ~SolidBrush() {
-    if (brush_ != nullptr) DeleteObject(brush_);
-  }
   HBRUSH Get(COLORREF color) {
-    if (brush_ == nullptr || color != color_) {
-      if (brush_ != nullptr) DeleteObject(brush_);
-      brush_ = CreateSolidBrush(color);
+    if (!brush_ || color != color_) {
+      brush_.Reset(CreateSolidBrush(color));
       color_ = color;
     }
-    return brush_;
+    return brush_.Get();
   }
 
  private:
-  HBRUSH brush_ = nullptr;
+  UniqueBrush brush_;
   COLORREF color_ = 0;
 };
 
-// Bitmaps of the program's resources by name, loaded once; null when there is none.
+// Bitmaps of the program's resources by name, loaded once; null for the empty name. A name that
+// the resources do not hold raises platform::Exception.
 HBITMAP ResourceBitmap(const std::string& name);
+
+// The exception for a failed call of the platform: what failed, and the platform's code of the
+// failure (taken right after the call, before anything else can change it).
+Exception SystemFailure(const std::string& what, DWORD code);
+
+// A control as a message names it: its name, or its class when it has none.
+std::string NameOf(const TControl& control);
 
 LRESULT CALLBACK PeerWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -125,7 +128,7 @@ class Win32Peer : public WindowPeer {
 
   TControl& control_;
   HWND hwnd_ = nullptr;
-  HFONT font_ = nullptr;
+  UniqueFont font_;
   SolidBrush brush_;
 
  private:

@@ -1,5 +1,10 @@
-// Pictures on the real window system: the stretched resource bitmap, the mouse and the cursor.
+// Pictures on the real window system: the stretched resource bitmap, a missing one, the mouse
+// and the cursor.
 
+#include <functional>
+#include <string>
+
+#include "platform/core/exception.h"
 #include "tests/wine/platform/controls_fixture.h"
 
 namespace controls_test {
@@ -31,6 +36,57 @@ TEST_F(ControlsOnWin32, PictureShowsTheResourceBitmapStretchedToItsSize) {
   image->SetPicture("");
   image->SetColor(0x00123456);
   EXPECT_EQ(Picture::Of(hwnd)->At(3, 3), Rgb(0x00123456));
+}
+
+// The message of the platform::Exception that `action` raises; empty when it raises none.
+std::string RaisedMessage(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const platform::Exception& error) {
+    return error.Message();
+  }
+  return {};
+}
+
+int ChildWindowCount(HWND parent) {
+  int count = 0;
+  for (HWND h = GetWindow(parent, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) ++count;
+  return count;
+}
+
+TEST_F(ControlsOnWin32, PictureOfAResourceNameThatDoesNotExistRaisesNamingIt) {
+  const std::string missing = "MELODAN_NO_SUCH_PICTURE";
+  auto* shown = Make<TImage>(0, 0, 64, 32);
+  shown->SetPicture("KEYBOARD_NORMAL");
+  const auto before = Picture::Of(Hwnd(*shown));
+  auto* unbuilt = new TImage(form);
+  made_.push_back(unbuilt);
+  unbuilt->SetPicture(missing);
+  const int windows = ChildWindowCount(FormHwnd());
+
+  const struct {
+    const char* when;
+    std::function<void()> action;
+  } cases[] = {
+      {"changed on a picture on show", [&] { shown->SetPicture(missing); }},
+      {"the window of a picture that has it is built", [&] { unbuilt->SetParent(form); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    const std::string message = RaisedMessage(c.action);
+    EXPECT_NE(message.find("\"" + missing + "\""), std::string::npos) << message;
+    EXPECT_NE(message.find("system error"), std::string::npos) << message;
+  }
+
+  // The picture on show goes on showing what it showed; the other is left without a window.
+  const auto after = Picture::Of(Hwnd(*shown));
+  int changed = 0;
+  for (int y = 0; y < after->Height(); ++y) {
+    for (int x = 0; x < after->Width(); ++x) changed += after->At(x, y) != before->At(x, y);
+  }
+  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(unbuilt->Peer(), nullptr);
+  EXPECT_EQ(ChildWindowCount(FormHwnd()), windows);
 }
 
 TEST_F(ControlsOnWin32, PictureFollowsTheLeftButtonFromPressToRelease) {
