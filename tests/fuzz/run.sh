@@ -18,7 +18,7 @@ clang++ $flags -o "$out/record_fuzz" "$root/tests/fuzz/record_fuzz.cpp" \
 clang++ $flags -o "$out/szdd_fuzz" "$root/tests/fuzz/szdd_fuzz.cpp" "$root/platform/files/lz/szdd.cpp"
 clang++ $flags -o "$out/script_fuzz" "$root/tests/fuzz/script_fuzz.cpp" "$root"/setup/install/script/*.cpp \
   "$root"/setup/util/*.cpp "$root/platform/core/text_mapping.cpp" \
-  "$root"/platform/files/*.cpp $sim_files
+  "$root"/platform/files/*.cpp "$root"/platform/files/lz/*.cpp $sim_files
 clang++ $flags -o "$out/profile_fuzz" "$root/tests/fuzz/profile_fuzz.cpp" \
   "$root/platform/files/profile_document.cpp" "$root/platform/sim/text.cpp"
 for target in record szdd script profile; do
