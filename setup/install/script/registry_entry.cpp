@@ -1,16 +1,18 @@
 #include "setup/install/script/registry_entry.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "setup/install/script/script_integer.h"
+#include "setup/install/script/script_tag.h"
 #include "setup/util/strutil.h"
 
 namespace setup {
 
 namespace {
 
-constexpr std::size_t kRootTagLength = 7;
+constexpr int kRootTagLength = 7;
 constexpr std::size_t kTypeTagLength = 5;
 
 constexpr std::array<std::pair<std::string_view, RegistryRoot>, 4> kRootTags = {{
@@ -28,11 +30,6 @@ constexpr std::array<std::pair<std::string_view, RegistryValueType>, 5> kTypeTag
     {"(Bin)", RegistryValueType::kBinary},
 }};
 
-bool HasRootTag(std::string_view key) {
-  return (!key.empty() && key.front() == '(') ||
-         (key.size() >= kRootTagLength && key[kRootTagLength - 1] == ')');
-}
-
 RegistryRoot RootOf(std::string_view tag) {
   for (const auto& [name, root] : kRootTags) {
     if (tag == name) return root;
@@ -45,11 +42,9 @@ RegistryRoot RootOf(std::string_view tag) {
 RegistryKeyPath ParseRegistryKey(std::string_view key) {
   RegistryKeyPath result;
   std::string_view path = key;
-  if (HasRootTag(key)) {
-    // Positions count bytes of the UTF-8 text; a cut never splits a character.
-    const std::string tag = LeftPart(key, static_cast<int>(kRootTagLength));
-    result.root = RootOf(tag);
-    path = key.substr(tag.size());
+  if (const std::optional<std::string_view> tag = LeadingTag(key, kRootTagLength)) {
+    result.root = RootOf(*tag);
+    path.remove_prefix(tag->size());
   }
   result.path = RemoveBackslash(RemoveBackslash(path, "T"), "B");
   return result;

@@ -20,7 +20,8 @@ struct RegistryKeyPath {
   std::string path;  // below the root, without a backslash at either end
 };
 
-// The root tag is the first seven characters when the first is "(" or the seventh is ")":
+// The root tag is the first seven characters (bytes of the script's Shift-JIS, never half a
+// character) when the first is "(" or the seventh is ")":
 // "(Cuser)", "(Class)", "(Local)", "(Users)", any other such tag the current user's. Without a
 // tag the whole key is the path below the current user's root. One backslash is removed at
 // each end of the path.

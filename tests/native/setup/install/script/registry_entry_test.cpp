@@ -44,6 +44,28 @@ TEST(SetupScriptRegistry, KeysHaveARootTagOfSevenCharactersOrTheCurrentUser) {
   }
 }
 
+TEST(SetupScriptRegistry, RootTagsAreSevenBytesOfTheScriptsShiftJis) {
+  const struct {
+    const char* key;
+    RegistryRoot root;
+    const char* path;
+  } cases[] = {
+      // Half-width katakana are one byte each in Shift-JIS, other Japanese characters two.
+      {"(ｱｲｳｴｵ)SOFTWARE", RegistryRoot::kCurrentUser, "SOFTWARE"},
+      {"ｱｲｳｴｵｶ)SOFTWARE", RegistryRoot::kCurrentUser, "SOFTWARE"},  // the seventh byte is ")"
+      {"(ソフト)X", RegistryRoot::kCurrentUser, ")X"},
+      {"(Loca表X", RegistryRoot::kCurrentUser, "X"},
+      {"(Local表X", RegistryRoot::kCurrentUser, "表X"},  // 表 would be cut in two: it stays whole
+      {"(Local)ｿﾌﾄ\\", RegistryRoot::kLocalMachine, "ｿﾌﾄ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const RegistryKeyPath key = ParseRegistryKey(c.key);
+    EXPECT_EQ(key.root, c.root);
+    EXPECT_EQ(key.path, c.path);
+  }
+}
+
 TEST(SetupScriptRegistry, ValuesHaveATypeTagOfFiveCharacters) {
   using Type = RegistryValueType;
   const struct {
