@@ -1,23 +1,27 @@
 #include "setup/install/script/script_reader.h"
 
-#include <memory>
+#include <utility>
 
-#include "platform/files/profile_document.h"
 #include "setup/util/ini_file.h"
 
 namespace setup {
 
+namespace {
+
+ScriptReader SnapshotReader(IniSnapshot snapshot) {
+  return [snapshot = std::move(snapshot)](std::string_view section, std::string_view key) {
+    return snapshot.Read(section, key, "");
+  };
+}
+
+}  // namespace
+
 ScriptReader ScriptFileReader(std::string file) {
-  return BindIniReader([](std::string_view section, std::string_view key, std::string_view def,
-                          std::string_view name) { return ReadIniString(section, key, def, name); },
-                       std::move(file));
+  return SnapshotReader(IniSnapshot::OfFile(file));
 }
 
 ScriptReader ScriptBytesReader(std::string bytes) {
-  auto document = std::make_shared<const platform::profile::Document>(std::move(bytes));
-  return [document](std::string_view section, std::string_view key) {
-    return document->Value(section, key, "");
-  };
+  return SnapshotReader(IniSnapshot::OfBytes(std::move(bytes)));
 }
 
 std::string ReadOr(const ScriptReader& read, std::string_view section, std::string_view key,

@@ -24,7 +24,8 @@ ScriptReader BindIniReader(ReadIni read, std::string file) {
   };
 }
 
-// The script file itself, read through ReadIniString call by call.
+// The script file itself: the working copy, which nothing changes while the program runs, is
+// read once, here, and every value then comes from memory by the rules of ReadIniString.
 ScriptReader ScriptFileReader(std::string file);
 
 // A script held in memory as the file's bytes, read by the same rules as a file.
