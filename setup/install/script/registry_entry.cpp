@@ -30,24 +30,41 @@ constexpr std::array<std::pair<std::string_view, RegistryValueType>, 5> kTypeTag
     {"(Bin)", RegistryValueType::kBinary},
 }};
 
-RegistryRoot RootOf(std::string_view tag) {
+}  // namespace
+
+bool RegistryKeyPath::NamesRootOnly() const {
+  return path.find_first_not_of('\\') == std::string::npos;
+}
+
+std::optional<RegistryRoot> NamedRoot(std::string_view tag) {
   for (const auto& [name, root] : kRootTags) {
     if (tag == name) return root;
   }
-  return RegistryRoot::kCurrentUser;
+  return std::nullopt;
 }
 
-}  // namespace
+std::optional<std::string_view> RootTagOf(std::string_view key) {
+  return LeadingTag(key, kRootTagLength);
+}
 
 RegistryKeyPath ParseRegistryKey(std::string_view key) {
   RegistryKeyPath result;
   std::string_view path = key;
-  if (const std::optional<std::string_view> tag = LeadingTag(key, kRootTagLength)) {
-    result.root = RootOf(*tag);
+  if (const std::optional<std::string_view> tag = RootTagOf(key)) {
+    result.root = NamedRoot(*tag).value_or(RegistryRoot::kCurrentUser);
     path.remove_prefix(tag->size());
   }
   result.path = RemoveBackslash(RemoveBackslash(path, "T"), "B");
   return result;
+}
+
+RegistryKeyPath ParseRecordedRegistryKey(std::string_view key) {
+  // The root tags are ASCII: their seven characters are seven bytes in UTF-8 as in Shift-JIS.
+  const std::string_view tag = key.substr(0, kRootTagLength);
+  if (const std::optional<RegistryRoot> root = NamedRoot(tag)) {
+    return {*root, std::string(key.substr(tag.size()))};
+  }
+  return {RegistryRoot::kCurrentUser, std::string(key)};
 }
 
 RegistryData ParseRegistryValue(std::string_view value) {
