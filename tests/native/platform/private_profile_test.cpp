@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -78,7 +79,9 @@ TEST(ProfileDocument, AnIndexedDocumentFindsWhatTheDocumentFinds) {
   // Every section and key name of each file, the way the file writes it, in other cases and
   // with blanks, is looked up in every section name: both readers give the same value.
   std::vector<std::string_view> files;
-  for (const auto& c : profile_cases::ReadCases()) files.push_back(c.file);
+  for (const auto& c : profile_cases::ReadCases()) {
+    if (std::find(files.begin(), files.end(), c.file) == files.end()) files.push_back(c.file);
+  }
   files.push_back("[s]\r\nk=1\r\n[S]\r\nk=2\r\nK=3\r\n[ s ]\r\nx=4\r\n");
   files.push_back("k=top\r\n[]\r\nk=empty\r\n[a]\r\nk=a\r\n[]\r\nj=again\r\n");
   // ア and ラ differ only in a second byte that looks like a letter (A and a).
