@@ -58,6 +58,21 @@ bool SameName(std::string_view a, std::string_view b, bool shiftJis) {
   return true;
 }
 
+// A name as the index holds it: two names are the same for SameName exactly when their keys are
+// equal. Letters A to Z become lower case; a double-byte character stays as it is, also when its
+// second byte looks like a letter.
+std::string NameKey(std::string_view name, bool shiftJis) {
+  std::string key(name);
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (shiftJis && IsLeadByte(key[i]) && i + 1 < key.size()) {
+      ++i;
+    } else {
+      key[i] = AsciiLower(key[i]);
+    }
+  }
+  return key;
+}
+
 // Position of the last `c` in `s`, stepping over double-byte characters in Shift-JIS.
 std::size_t FindLastByte(std::string_view s, char c, bool shiftJis) {
   std::size_t found = std::string_view::npos;
@@ -99,6 +114,20 @@ std::string Utf8ToSjis(std::string_view utf8) {
 std::string ShapeValue(std::string_view shiftJis, std::size_t size) {
   const std::size_t limit = size > 0 ? size - 1 : 0;
   return SjisToUtf8(CutShiftJis(StripQuotes(shiftJis), limit));
+}
+
+// A value found in the file's text (Shift-JIS, or UTF-8 for a file with a byte-order mark).
+std::string ShapeFoundValue(std::string_view value, bool shiftJis, std::size_t size) {
+  return shiftJis ? ShapeValue(value, size) : ShapeValue(Utf8ToSjis(value), size);
+}
+
+// The default loses its trailing spaces only, and never its first character: other blanks and
+// leading spaces stay, and a default of spaces only reads as one space.
+std::string ShapeFallback(std::string_view fallback, std::size_t size) {
+  const std::string fallbackText = Utf8ToSjis(fallback);
+  std::string_view shaped(fallbackText);
+  while (shaped.size() > 1 && shaped.back() == ' ') shaped.remove_suffix(1);
+  return ShapeValue(shaped, size);
 }
 
 enum class LineKind { kBlank, kSection, kKey, kIgnored };
@@ -261,15 +290,9 @@ std::string Document::Value(std::string_view section, std::string_view key,
   const bool nameable = CanHold(section) && CanHold(key);
   const Place place = Locate(text_, shiftJis, Trim(sectionText), Trim(keyText));
   if (nameable && place.keyFound && place.keyLine.hasValue) {
-    const std::string_view value = place.keyLine.value;
-    return shiftJis ? ShapeValue(value, size) : ShapeValue(Utf8ToSjis(value), size);
+    return ShapeFoundValue(place.keyLine.value, shiftJis, size);
   }
-  // The default loses its trailing spaces only, and never its first character: other blanks and
-  // leading spaces stay, and a default of spaces only reads as one space.
-  const std::string fallbackText = Utf8ToSjis(fallback);
-  std::string_view shaped(fallbackText);
-  while (shaped.size() > 1 && shaped.back() == ' ') shaped.remove_suffix(1);
-  return ShapeValue(shaped, size);
+  return ShapeFallback(fallback, size);
 }
 
 bool Document::SetValue(std::string_view section, std::string_view key, std::string_view value) {
@@ -342,6 +365,49 @@ std::string Document::Bytes() const {
       break;
   }
   return text_;
+}
+
+IndexedDocument::IndexedDocument(std::string bytes) : document_(std::move(bytes)) {
+  const bool shiftJis = document_.IsShiftJis();
+  const std::string_view text = document_.text_;
+  // The lines in front of the first section header form the section with the empty name; a
+  // later header with an empty name, like any later section of a name, is never read.
+  Keys* keys = &sections_[std::string()];
+  LineReader reader(text, shiftJis);
+  Line line;
+  while (reader.Next(line)) {
+    if (line.kind == LineKind::kSection) {
+      const auto [section, added] = sections_.try_emplace(NameKey(line.name, shiftJis));
+      keys = added ? &section->second : nullptr;
+    } else if (keys != nullptr && line.kind == LineKind::kKey) {
+      KeyLine found;
+      found.hasValue = line.hasValue;
+      if (line.hasValue) {
+        found.valueAt = static_cast<std::size_t>(line.value.data() - text.data());
+        found.valueLength = line.value.size();
+      }
+      keys->try_emplace(NameKey(line.name, shiftJis), found);
+    }
+  }
+}
+
+std::string IndexedDocument::Value(std::string_view section, std::string_view key,
+                                   std::string_view fallback, std::size_t size) const {
+  const bool shiftJis = document_.IsShiftJis();
+  const std::string sectionText = document_.ToFileText(section);
+  // A name the file cannot hold names nothing in it, as in Document::Value.
+  const bool nameable = document_.CanHold(section) && document_.CanHold(key);
+  const auto keys = sections_.find(NameKey(Trim(sectionText), shiftJis));
+  if (nameable && keys != sections_.end()) {
+    const std::string keyText = document_.ToFileText(key);
+    const auto found = keys->second.find(NameKey(Trim(keyText), shiftJis));
+    if (found != keys->second.end() && found->second.hasValue) {
+      const std::string_view value = std::string_view(document_.text_)
+                                         .substr(found->second.valueAt, found->second.valueLength);
+      return ShapeFoundValue(value, shiftJis, size);
+    }
+  }
+  return ShapeFallback(fallback, size);
 }
 
 }  // namespace platform::profile

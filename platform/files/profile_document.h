@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace platform::profile {
 
@@ -59,6 +60,7 @@ class Document {
   std::string Bytes() const;
 
  private:
+  friend class IndexedDocument;
   enum class Encoding { kShiftJis, kUtf8, kUtf16Le, kUtf16Be };
 
   bool IsShiftJis() const { return encoding_ == Encoding::kShiftJis; }
@@ -66,6 +68,32 @@ class Document {
 
   Encoding encoding_ = Encoding::kShiftJis;
   std::string text_;  // Shift-JIS; UTF-8 for a file with a byte-order mark
+};
+
+// A document that is only read, for a file that does not change while it is in use: its
+// sections and keys are found once, when it is made, so that a value costs the same however long
+// the file is. Every value is the one that Document::Value gives.
+class IndexedDocument {
+ public:
+  IndexedDocument() = default;
+  // `bytes`: the whole file as it lies on disk.
+  explicit IndexedDocument(std::string bytes);
+
+  std::string Value(std::string_view section, std::string_view key, std::string_view fallback,
+                    std::size_t size = kValueBufferSize) const;
+
+ private:
+  struct KeyLine {
+    bool hasValue = false;  // a line without "=" names the key but reads as absent
+    std::size_t valueAt = 0;
+    std::size_t valueLength = 0;
+  };
+  using Keys = std::unordered_map<std::string, KeyLine>;
+
+  Document document_;
+  // By name as the reader matches it (see NameKey in the source), only the first section of a
+  // name and within it the first line of a key.
+  std::unordered_map<std::string, Keys> sections_;
 };
 
 }  // namespace platform::profile

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/text.h"
 #include "platform/core/text_mapping.h"
 
 namespace setup {
@@ -11,6 +12,28 @@ namespace {
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 char SideOf(std::string_view side) { return side.empty() ? '\0' : side.front(); }
+
+struct Character {
+  std::size_t length = 1;  // bytes of UTF-8
+  std::size_t width = 1;   // bytes of Shift-JIS
+};
+
+// The UTF-8 character at the start of s (not empty) and its width in Shift-JIS. A broken
+// sequence is its first byte with the continuation bytes that follow it, written as one "?", and
+// so is a character that the code page cannot hold.
+Character NextCharacter(std::string_view s) {
+  const auto lead = static_cast<unsigned char>(s.front());
+  const std::size_t expected = lead >= 0xF0 && lead <= 0xF4   ? 4
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                              : 1;
+  Character c;
+  while (c.length < expected && c.length < s.size() && IsContinuation(s[c.length])) ++c.length;
+  if (lead >= 0x80 && c.length == expected && expected > 1) {
+    c.width = std::max<std::size_t>(1, platform::text::Utf8ToSjis(s.substr(0, c.length)).size());
+  }
+  return c;
+}
 
 }  // namespace
 
@@ -27,6 +50,30 @@ std::string RightPart(std::string_view s, int n) {
   std::size_t start = s.size() - static_cast<std::size_t>(n);
   while (start < s.size() && IsContinuation(s[start])) ++start;
   return std::string(s.substr(start));
+}
+
+std::string LeftPartInShiftJis(std::string_view s, int n) {
+  if (n <= 0) return {};
+  const auto limit = static_cast<std::size_t>(n);
+  std::size_t end = 0;
+  std::size_t width = 0;
+  while (end < s.size()) {
+    const Character c = NextCharacter(s.substr(end));
+    width += c.width;
+    if (width > limit) break;
+    end += c.length;
+  }
+  return std::string(s.substr(0, end));
+}
+
+std::size_t ShiftJisLength(std::string_view s) {
+  std::size_t width = 0;
+  for (std::size_t at = 0; at < s.size();) {
+    const Character c = NextCharacter(s.substr(at));
+    width += c.width;
+    at += c.length;
+  }
+  return width;
 }
 
 std::string AddBackslash(std::string_view path, std::string_view side) {

@@ -1,6 +1,7 @@
-// Fuzz target: any bytes read as a settings file, looked up with names taken from the input,
-// then edited in memory: a written value always reads back, also after the file's bytes are
-// read again; removed sections are gone; no value is longer than the caller's buffer.
+// Fuzz target: any bytes read as a settings file, looked up with names taken from the input (also
+// through the index of a file that is only read, which must agree), then edited in memory: a
+// written value always reads back, also after the file's bytes are read again; removed sections are
+// gone; no value is longer than the caller's buffer.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -14,6 +15,7 @@
 namespace {
 
 using platform::profile::Document;
+using platform::profile::IndexedDocument;
 
 void CheckFits(const std::string& value, std::size_t size) {
   if (platform::text::Utf8ToSjis(value).size() + 1 > (size == 0 ? 1 : size)) __builtin_trap();
@@ -27,10 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string key = input.ConsumeRandomLengthString(16);
   const std::string value = input.ConsumeRandomLengthString(300);
   const std::size_t bufferSize = input.ConsumeIntegralInRange<std::size_t>(0, 300);
-  Document document(input.ConsumeRemainingBytesAsString());
+  const std::string bytes = input.ConsumeRemainingBytesAsString();
+  Document document(bytes);
 
   CheckFits(document.Value(section, key, value, bufferSize), bufferSize);
   CheckFits(document.Value(section, key, "", bufferSize), bufferSize);
+  // The index of a file that is only read gives what walking the whole file gives.
+  const IndexedDocument indexed(bytes);
+  if (indexed.Value(section, key, value, bufferSize) !=
+      document.Value(section, key, value, bufferSize)) {
+    __builtin_trap();
+  }
 
   document.SetValue(section, key, value);
   (void)document.Value(section, key, "");

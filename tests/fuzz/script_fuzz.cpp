@@ -102,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ParseScriptInteger(line);
     (void)ParseFileEntry(line, "A:\\");
     (void)ResolveShortcut({std::string(line), std::string(line)}, folders);
-    (void)ParseRegistryKey(line);
+    (void)ParseRegistryKey(line).NamesRootOnly();
+    (void)ParseRecordedRegistryKey(line).NamesRootOnly();
     (void)ParseRegistryValue(line);
     (void)ResolveRelateFile(line, folders);
     (void)ResolveExecuteFile(line, folders);

@@ -1,5 +1,6 @@
 #include "setup/install/script/file_entry.h"
 
+#include "setup/install/script/run_macros.h"
 #include "setup/util/strutil.h"
 
 namespace setup {
@@ -16,6 +17,22 @@ SplitPath SplitSourcePath(std::string_view path) {
   const std::size_t lastBackslash = path.rfind('\\');
   const std::size_t folderEnd = lastBackslash != std::string_view::npos ? lastBackslash : 0;
   return {path.substr(0, folderEnd), path.substr(nameAt)};
+}
+
+// A path that begins with a macro and holds no "\" or ":" behind it ("(App)VIEWER.EX_") would
+// give a source name with the macro in it, a file that never exists. It means what the macro, a
+// backslash and the name mean, as in every other run value. A path that names its file after a
+// "\" or ":" is left exactly as it is.
+std::string SeparateLeadingMacro(std::string_view path) {
+  std::string separated(path);
+  if (path.find_first_of("\\:") != std::string_view::npos) return separated;
+  for (const std::string_view macro : kRunMacros) {
+    if (path.starts_with(macro)) {
+      separated.insert(macro.size(), 1, '\\');
+      break;
+    }
+  }
+  return separated;
 }
 
 std::string JoinFolderAndName(std::string_view folder, std::string_view name) {
@@ -46,7 +63,9 @@ FileEntry ParseFileEntry(std::string_view value, std::string_view sourceFolder) 
 
   const std::size_t bar = value.find('|');
   const bool hasInstalledName = bar != std::string_view::npos;
-  const std::string_view path = hasInstalledName ? value.substr(0, bar) : value;
+  const std::string separated =
+      SeparateLeadingMacro(hasInstalledName ? value.substr(0, bar) : value);
+  const std::string_view path = separated;
   const std::string_view installedName =
       hasInstalledName ? value.substr(bar + 1) : std::string_view();
 

@@ -27,7 +27,8 @@ struct FileEntry {
 
 // Takes a non-empty [CopyFile] value apart: options at the first comma, then the "(Dch)" marker,
 // then the installed name after the first "|"; the source name is the path's text after its last
-// "\" or ":", always looked for in `sourceFolder`.
+// "\" or ":", always looked for in `sourceFolder`. A path that is a macro directly followed by
+// the name ("(App)VIEWER.EX_") reads as the macro, a backslash and the name.
 FileEntry ParseFileEntry(std::string_view value, std::string_view sourceFolder);
 
 // The options ask for the installed file to be registered as a component ("/R" anywhere).

@@ -4,30 +4,15 @@
 
 namespace setup {
 
-namespace {
-
-// Every non-empty value of key1..key`last` in a section, in ascending order.
-std::vector<std::string> ReadNumbered(const ScriptReader& read, std::string_view section,
-                                      std::string_view key, int last) {
-  std::vector<std::string> values;
-  for (int n = 1; n <= last; ++n) {
-    std::string value = read(section, NumberedKey(key, n));
-    if (!value.empty()) values.push_back(std::move(value));
-  }
-  return values;
-}
-
-}  // namespace
-
 std::vector<std::string> ReadPlanFolders(const ScriptReader& read) {
-  std::vector<std::string> folders = ReadNumbered(read, "MakeFolder", "Folder", kMaxFolders);
+  std::vector<std::string> folders = ReadNumbered(read, "MakeFolder", "Folder", {1, kMaxFolders});
   for (std::string& folder : folders) folder = AddBackslash(folder, "B");
   return folders;
 }
 
 std::vector<FileEntry> ReadPlanFiles(const ScriptReader& read, std::string_view sourceFolder) {
   std::vector<FileEntry> files;
-  for (const std::string& value : ReadNumbered(read, "CopyFile", "File", kMaxFiles)) {
+  for (const std::string& value : ReadNumbered(read, "CopyFile", "File", {1, kMaxFiles})) {
     files.push_back(ParseFileEntry(value, sourceFolder));
   }
   return files;
@@ -36,9 +21,7 @@ std::vector<FileEntry> ReadPlanFiles(const ScriptReader& read, std::string_view 
 std::vector<ShortcutEntry> ReadPlanShortcuts(const ScriptReader& read,
                                              const ShortcutBoxes& ticked) {
   std::vector<ShortcutEntry> shortcuts;
-  for (int n = 1; n <= kMaxShortcuts; ++n) {
-    std::string target = read("ShortCut", NumberedKey("Make", n));
-    if (target.empty()) continue;
+  for (auto& [n, target] : ReadNumberedValues(read, "ShortCut", "Make", {1, kMaxShortcuts})) {
     std::string name = ReadOr(read, "ShortCut", NumberedKey("Name", n), kDefaultShortcutName);
     if (!KeepsShortcut(name, ticked)) continue;
     shortcuts.push_back({std::move(target), std::move(name)});
@@ -48,9 +31,7 @@ std::vector<ShortcutEntry> ReadPlanShortcuts(const ScriptReader& read,
 
 std::vector<RegistryEntry> ReadPlanRegistry(const ScriptReader& read) {
   std::vector<RegistryEntry> registry;
-  for (int n = 1; n <= kMaxRegistry; ++n) {
-    std::string key = read("Registry", NumberedKey("Key", n));
-    if (key.empty()) continue;
+  for (auto& [n, key] : ReadNumberedValues(read, "Registry", "Key", {1, kMaxRegistry})) {
     std::string valueName = read("Registry", NumberedKey("Name", n));
     if (valueName.empty()) continue;
     registry.push_back(
@@ -61,9 +42,7 @@ std::vector<RegistryEntry> ReadPlanRegistry(const ScriptReader& read) {
 
 std::vector<RelateEntry> ReadPlanRelates(const ScriptReader& read) {
   std::vector<RelateEntry> relates;
-  for (int n = 1; n <= kMaxRelates; ++n) {
-    std::string name = read("Relate", NumberedKey("Name", n));
-    if (name.empty()) continue;
+  for (auto& [n, name] : ReadNumberedValues(read, "Relate", "Name", {1, kMaxRelates})) {
     std::string file = read("Relate", NumberedKey("File", n));
     if (file.empty()) continue;
     relates.push_back({std::move(name), std::move(file)});
@@ -72,7 +51,7 @@ std::vector<RelateEntry> ReadPlanRelates(const ScriptReader& read) {
 }
 
 std::vector<std::string> ReadPlanDeleteKeys(const ScriptReader& read) {
-  return ReadNumbered(read, "DeleteRegistry", "Key", kMaxDeleteKeys);
+  return ReadNumbered(read, "DeleteRegistry", "Key", {1, kMaxDeleteKeys});
 }
 
 InstallPlan ReadInstallPlan(const ScriptReader& read, std::string_view sourceFolder,

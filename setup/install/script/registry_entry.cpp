@@ -1,16 +1,18 @@
 #include "setup/install/script/registry_entry.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "setup/install/script/script_integer.h"
+#include "setup/install/script/script_tag.h"
 #include "setup/util/strutil.h"
 
 namespace setup {
 
 namespace {
 
-constexpr std::size_t kRootTagLength = 7;
+constexpr int kRootTagLength = 7;
 constexpr std::size_t kTypeTagLength = 5;
 
 constexpr std::array<std::pair<std::string_view, RegistryRoot>, 4> kRootTags = {{
@@ -28,31 +30,41 @@ constexpr std::array<std::pair<std::string_view, RegistryValueType>, 5> kTypeTag
     {"(Bin)", RegistryValueType::kBinary},
 }};
 
-bool HasRootTag(std::string_view key) {
-  return (!key.empty() && key.front() == '(') ||
-         (key.size() >= kRootTagLength && key[kRootTagLength - 1] == ')');
+}  // namespace
+
+bool RegistryKeyPath::NamesRootOnly() const {
+  return path.find_first_not_of('\\') == std::string::npos;
 }
 
-RegistryRoot RootOf(std::string_view tag) {
+std::optional<RegistryRoot> NamedRoot(std::string_view tag) {
   for (const auto& [name, root] : kRootTags) {
     if (tag == name) return root;
   }
-  return RegistryRoot::kCurrentUser;
+  return std::nullopt;
 }
 
-}  // namespace
+std::optional<std::string_view> RootTagOf(std::string_view key) {
+  return LeadingTag(key, kRootTagLength);
+}
 
 RegistryKeyPath ParseRegistryKey(std::string_view key) {
   RegistryKeyPath result;
   std::string_view path = key;
-  if (HasRootTag(key)) {
-    // Positions count bytes of the UTF-8 text; a cut never splits a character.
-    const std::string tag = LeftPart(key, static_cast<int>(kRootTagLength));
-    result.root = RootOf(tag);
-    path = key.substr(tag.size());
+  if (const std::optional<std::string_view> tag = RootTagOf(key)) {
+    result.root = NamedRoot(*tag).value_or(RegistryRoot::kCurrentUser);
+    path.remove_prefix(tag->size());
   }
   result.path = RemoveBackslash(RemoveBackslash(path, "T"), "B");
   return result;
+}
+
+RegistryKeyPath ParseRecordedRegistryKey(std::string_view key) {
+  // The root tags are ASCII: their seven characters are seven bytes in UTF-8 as in Shift-JIS.
+  const std::string_view tag = key.substr(0, kRootTagLength);
+  if (const std::optional<RegistryRoot> root = NamedRoot(tag)) {
+    return {*root, std::string(key.substr(tag.size()))};
+  }
+  return {RegistryRoot::kCurrentUser, std::string(key)};
 }
 
 RegistryData ParseRegistryValue(std::string_view value) {

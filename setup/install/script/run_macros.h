@@ -1,6 +1,7 @@
 #pragma once
 // The path macros of a setup script and the folders they stand for.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,10 @@ inline constexpr std::string_view kMacroSys = "(Sys)";  // the system folder
 inline constexpr std::string_view kMacroTmp = "(Tmp)";  // the temporary folder
 inline constexpr std::string_view kMacroBoo = "(Boo)";  // the drive of the Windows folder
 inline constexpr std::string_view kMacroSet = "(Set)";  // the drive of the target folder
+
+// The seven macros of run values, in the order in which they are replaced.
+inline constexpr std::array<std::string_view, 7> kRunMacros = {
+    kMacroApp, kMacroPrg, kMacroWin, kMacroSys, kMacroTmp, kMacroBoo, kMacroSet};
 
 // The folders behind the macros. `target` is known only once the run has checked the folder; the
 // initial target folder at start-up does not use it (nor `temp`).

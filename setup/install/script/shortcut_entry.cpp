@@ -1,7 +1,9 @@
 #include "setup/install/script/shortcut_entry.h"
 
+#include <optional>
+
+#include "setup/install/script/script_tag.h"
 #include "setup/install/script/shortcut_boxes.h"
-#include "setup/util/strutil.h"
 
 namespace setup {
 
@@ -13,11 +15,6 @@ std::string_view FileNameOf(std::string_view path) {
   return path.substr(path.find_last_of("\\:") + 1);  // npos + 1 == 0: all of it
 }
 
-bool HasPlaceTag(std::string_view name) {
-  return (!name.empty() && name.front() == '(') ||
-         (name.size() >= kPlaceTagLength && name[kPlaceTagLength - 1] == ')');
-}
-
 ShortcutPlace PlaceOf(std::string_view tag) {
   if (tag == kPlaceDesktop) return ShortcutPlace::kDesktop;
   if (tag == kPlaceStartUp) return ShortcutPlace::kStartUp;
@@ -25,17 +22,11 @@ ShortcutPlace PlaceOf(std::string_view tag) {
   return ShortcutPlace::kPrograms;  // "(Sta)" and every other tag
 }
 
-// Splits a tagged name into its place and the link name. Positions count bytes of the UTF-8
-// text; a cut never splits a character (the tags themselves are ASCII).
+// Splits a name into its place and the link name.
 void ReadPlaceAndName(std::string_view name, ShortcutLink& link) {
-  if (!HasPlaceTag(name)) {
-    link.place = ShortcutPlace::kPrograms;
-    link.linkName = name;
-    return;
-  }
-  const std::string tag = LeftPart(name, kPlaceTagLength);
-  link.place = PlaceOf(tag);
-  link.linkName = name.substr(tag.size());
+  const std::optional<std::string_view> tag = LeadingTag(name, kPlaceTagLength);
+  link.place = tag ? PlaceOf(*tag) : ShortcutPlace::kPrograms;
+  link.linkName = name.substr(tag ? tag->size() : 0);
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ struct ShortcutLink {
 
 // What the run makes of an entry once the target folder is known. The name is cut at its first
 // comma (the working folder behind it), then its place tag is read: the first five characters
-// when the first is "(" or the fifth is ")", "(Sta)" when the name has no tag of that shape.
+// (bytes of the script's Shift-JIS, never half a character) when the first is "(" or the fifth
+// is ")", "(Sta)" when the name has no tag of that shape.
 // The name "Default" gives a link named after the target's file name in the Programs folder.
 ShortcutLink ResolveShortcut(const ShortcutEntry& entry, const MacroFolders& folders);
 

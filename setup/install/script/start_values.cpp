@@ -20,8 +20,8 @@ int ReadSetupSpeed(const ScriptReader& read) {
 
 ShortcutBoxes ReadOfferedBoxes(const ScriptReader& read) {
   ShortcutBoxes offered;
-  for (int n = 1; n <= kMaxShortcuts; ++n) {
-    offered.AddTagsOf(read("ShortCut", NumberedKey("Name", n)));
+  for (const std::string& name : ReadNumbered(read, "ShortCut", "Name", {1, kMaxShortcuts})) {
+    offered.AddTagsOf(name);
   }
   return offered;
 }

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
+#include "platform/core/text.h"
 #include "platform/files/profile_document.h"
 #include "setup/util/ini_file.h"
 #include "tests/shared/profile_cases.h"
@@ -17,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::profile::Document;
+using platform::profile::IndexedDocument;
 
 using profile_cases::Printable;
 
@@ -57,6 +63,57 @@ TEST(ProfileDocument, ReadsAsThePlatformDoes) {
                  << "[" << c.section << "] " << c.key << " in " << Printable(c.file.substr(0, 60)));
     const Document document{std::string(c.file)};
     EXPECT_EQ(Printable(document.Value(c.section, c.key, c.fallback)), Printable(c.expected));
+  }
+}
+
+TEST(ProfileDocument, AnIndexedDocumentReadsAsThePlatformDoes) {
+  for (const auto& c : profile_cases::ReadCases()) {
+    SCOPED_TRACE(testing::Message()
+                 << "[" << c.section << "] " << c.key << " in " << Printable(c.file.substr(0, 60)));
+    const IndexedDocument document{std::string(c.file)};
+    EXPECT_EQ(Printable(document.Value(c.section, c.key, c.fallback)), Printable(c.expected));
+  }
+}
+
+TEST(ProfileDocument, AnIndexedDocumentFindsWhatTheDocumentFinds) {
+  // Every section and key name of each file, the way the file writes it, in other cases and
+  // with blanks, is looked up in every section name: both readers give the same value.
+  std::vector<std::string_view> files;
+  for (const auto& c : profile_cases::ReadCases()) {
+    if (std::find(files.begin(), files.end(), c.file) == files.end()) files.push_back(c.file);
+  }
+  files.push_back("[s]\r\nk=1\r\n[S]\r\nk=2\r\nK=3\r\n[ s ]\r\nx=4\r\n");
+  files.push_back("k=top\r\n[]\r\nk=empty\r\n[a]\r\nk=a\r\n[]\r\nj=again\r\n");
+  // ア and ラ differ only in a second byte that looks like a letter (A and a).
+  files.push_back("[\x83\x41]\r\n\x83\x41=1\r\n\x83\x61=2\r\n[\x83\x61]\r\n\x83\x61=3\r\n");
+  files.push_back("[s]\r\nk\r\nk=later\r\n[t\r\nk=in s\r\n");
+  for (const std::string_view file : files) {
+    SCOPED_TRACE(Printable(file.substr(0, 60)));
+    const Document document{std::string(file)};
+    const IndexedDocument indexed{std::string(file)};
+    std::vector<std::string> names = {"", " ", "absent"};
+    std::size_t at = 0;
+    while (at < file.size()) {
+      std::size_t end = file.find_first_of("\r\n", at);
+      if (end == std::string_view::npos) end = file.size();
+      std::string_view line = file.substr(at, end - at);
+      at = end + 1;
+      if (line.starts_with('[')) line = line.substr(1, line.find(']') - 1);
+      line = line.substr(0, line.find('='));
+      const std::string name = platform::text::SjisToUtf8(line);
+      std::string upper = name;
+      std::string lower = name;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      names.insert(names.end(), {name, upper, lower, " " + name + "\t"});
+    }
+    for (const std::string& section : names) {
+      for (const std::string& key : names) {
+        EXPECT_EQ(Printable(indexed.Value(section, key, "D")),
+                  Printable(document.Value(section, key, "D")))
+            << "[" << Printable(section) << "] " << Printable(key);
+      }
+    }
   }
 }
 

@@ -30,6 +30,34 @@ TEST(SetupStrings, LeftAndRightPartCountBytesWithoutSplittingCharacters) {
   }
 }
 
+TEST(SetupStrings, LeftPartInShiftJisCountsTheBytesOfTheScriptsEncoding) {
+  struct Case {
+    const char* s;
+    int n;
+    const char* left;
+    std::size_t length;  // of all of s in Shift-JIS
+  };
+  const Case cases[] = {
+      {"ABC", 2, "AB", 3},
+      {"ABC", 0, "", 3},
+      {"ABC", -1, "", 3},
+      {"", 3, "", 0},
+      {"(ｱｲｳ)X", 5, "(ｱｲｳ)", 6},     // half-width katakana: one byte each
+      {"(ソフト)X", 5, "(ソフ", 9},  // other Japanese characters: two bytes each
+      {"(ソフト)X", 4, "(ソ", 9},    // never half a character
+      {"表", 1, "", 2},
+      {"a\xE3\x83"
+       "b",
+       2, "a\xE3\x83", 3},         // a broken character counts as one "?"
+      {"\x80\x80", 1, "\x80", 2},  // and so does each stray continuation byte
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.s << ", " << c.n);
+    EXPECT_EQ(LeftPartInShiftJis(c.s, c.n), c.left);
+    EXPECT_EQ(ShiftJisLength(c.s), c.length);
+  }
+}
+
 TEST(SetupStrings, BackslashesAtTheEndsOfPaths) {
   struct Case {
     const char* path;

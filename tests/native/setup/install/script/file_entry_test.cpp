@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "setup/install/script/run_macros.h"
+#include "setup/util/strutil.h"
 #include "tests/native/setup/install/script/script_values.h"
 
 namespace {
@@ -58,6 +60,45 @@ TEST(SetupScriptFiles, ValuesAreTakenApartInOrder) {
       EXPECT_EQ(entry.destination, c.destination);
       EXPECT_EQ(entry.options, c.options);
     }
+  }
+}
+
+TEST(SetupScriptFiles, ALeadingMacroStandsForItsFolderAsIfABackslashFollowedIt) {
+  const struct {
+    const char* value;  // "%" stands for the macro
+    const char* source;
+    const char* destination;
+    const char* expanded;  // the destination once the macros are replaced, "%" their folder
+  } cases[] = {
+      {"%VIEWER.EX_", "D:\\SRC\\VIEWER.EX_", "%\\AUTO.EXT", "%AUTO.EXT"},
+      {"%VIEWER.EX_|VIEWER.EXE,/R", "D:\\SRC\\VIEWER.EX_", "%\\VIEWER.EXE", "%VIEWER.EXE"},
+      {"(Dch)%README.TXT,/L", "D:\\SRC\\README.TXT", "%\\README.TXT", "%README.TXT"},
+      {"%", "D:\\SRC\\", "%\\", "%"},
+      // Forms that were read right already stay as they are.
+      {"%\\VIEWER.EX_", "D:\\SRC\\VIEWER.EX_", "%\\AUTO.EXT", "%AUTO.EXT"},
+      {"%BIN\\VIEWER.EX_", "D:\\SRC\\VIEWER.EX_", "%BIN\\AUTO.EXT", "%BIN\\AUTO.EXT"},
+  };
+  const MacroFolders folders = SampleFolders();
+  for (const auto& [macro, folder] : RunMacroTable(folders)) {
+    const auto withMacro = [macro, folder](std::string text, std::string_view by) {
+      const std::size_t at = text.find('%');
+      if (at != std::string::npos) text.replace(at, 1, by);
+      return text;
+    };
+    for (const auto& c : cases) {
+      const std::string value = withMacro(c.value, macro);
+      SCOPED_TRACE(value);
+      const FileEntry entry = ParseFileEntry(value, "D:\\SRC\\");
+      EXPECT_EQ(entry.source, c.source);
+      EXPECT_EQ(entry.destination, withMacro(c.destination, macro));
+      EXPECT_EQ(ExpandRunMacros(entry.destination, folders),
+                withMacro(c.expanded, AddBackslash(folder, "B")));
+    }
+  }
+  // Only the seven macros as they are written, and only at the start.
+  for (const char* value : {"(app)VIEWER.EX_", "X(App)VIEWER.EX_", "(Abc)VIEWER.EX_"}) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(ParseFileEntry(value, "D:\\SRC").source, std::string("D:\\SRC\\") + value);
   }
 }
 

@@ -11,6 +11,8 @@
 #include "setup/install/script/install_plan.h"
 #include "setup/install/script/script_reader.h"
 #include "setup/install/script/start_values.h"
+#include "setup/util/fileutil.h"
+#include "setup/util/ini_file.h"
 #include "tests/native/platform/sim_drives_fixture.h"
 
 namespace {
@@ -32,6 +34,24 @@ TEST_F(SetupScriptFile, ReadsTheShiftJisFileOnTheDrive) {
   EXPECT_EQ(files[0].destination, "(App)\\表示.EXE");
   EXPECT_EQ(ReadStartValues(ScriptFileReader("C:\\TEMP\\MISSING.INI")).setupTitle,
             "Kaede Installer");
+}
+
+TEST_F(SetupScriptFile, TheWorkingCopyIsReadOnceAndTheFilesThatChangeAtEveryCall) {
+  namespace error = platform::error;
+  ASSERT_EQ(platform::fs::MakeFolder("C:\\TEMP"), error::kSuccess);
+  ASSERT_EQ(platform::fs::WriteAll("C:\\TEMP\\SETUP.INI", "[Title]\r\nSetup=First\r\n"),
+            error::kSuccess);
+  const ScriptReader read = ScriptFileReader("C:\\TEMP\\SETUP.INI");
+  EXPECT_EQ(read("Title", "Setup"), "First");
+
+  // Nothing changes the working copy while the program runs; its values are those it was read
+  // with. The uninstall record and the installed-programs file are read afresh every time.
+  ASSERT_EQ(WriteIniString("Title", "Setup", "Second", "C:\\TEMP\\SETUP.INI"), error::kSuccess);
+  EXPECT_EQ(read("Title", "Setup"), "First");
+  EXPECT_EQ(ReadIniString("Title", "Setup", "", "C:\\TEMP\\SETUP.INI"), "Second");
+  ASSERT_EQ(DeleteFileForced("C:\\TEMP\\SETUP.INI"), error::kSuccess);
+  EXPECT_EQ(read("Title", "Setup"), "First");
+  EXPECT_EQ(ReadIniString("Title", "Setup", "D", "C:\\TEMP\\SETUP.INI"), "D");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/text.h"
 #include "tests/native/setup/install/script/script_values.h"
 
 namespace {
@@ -66,7 +67,34 @@ TEST(SetupScriptShortcuts, ATagCutNeverSplitsACharacterNorLosesAByte) {
     const ShortcutLink link = ResolveShortcut({"A.EXE", name}, SampleFolders());
     EXPECT_EQ(link.place, ShortcutPlace::kPrograms);
     EXPECT_TRUE(name.ends_with(link.linkName));
-    EXPECT_LE(name.size() - link.linkName.size(), 5u);
+    const std::string tag = name.substr(0, name.size() - link.linkName.size());
+    EXPECT_LE(platform::text::Utf8ToSjis(tag).size(), 5u);
+  }
+}
+
+TEST(SetupScriptShortcuts, PlaceTagsAreFiveBytesOfTheScriptsShiftJis) {
+  const struct {
+    const char* name;
+    ShortcutPlace place;
+    const char* linkName;
+  } cases[] = {
+      // Half-width katakana are one byte each in Shift-JIS (three in UTF-8).
+      {"(ｱｲｳ)X", ShortcutPlace::kPrograms, "X"},
+      {"ｱｲｳｴ)X", ShortcutPlace::kPrograms, "X"},  // the fifth byte is ")"
+      {"(ｱｲｳｴ)X", ShortcutPlace::kPrograms, ")X"},
+      // Other Japanese characters are two bytes each in Shift-JIS (three in UTF-8).
+      {"ソフ)X", ShortcutPlace::kPrograms, "X"},
+      {"(表ｱ)X", ShortcutPlace::kPrograms, "X"},
+      {"(ab表X", ShortcutPlace::kPrograms, "X"},
+      {"(abc表X", ShortcutPlace::kPrograms, "表X"},  // 表 would be cut in two: it stays whole
+      {"(Dsk)ｱｲｳ", ShortcutPlace::kDesktop, "ｱｲｳ"},
+      {"ｱｲｳ)X", ShortcutPlace::kPrograms, "ｱｲｳ)X"},  // ")" is the fourth byte: no tag
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ShortcutLink link = ResolveShortcut({"A.EXE", c.name}, SampleFolders());
+    EXPECT_EQ(link.place, c.place);
+    EXPECT_EQ(link.linkName, c.linkName);
   }
 }
 
