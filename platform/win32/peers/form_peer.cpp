@@ -1,27 +1,16 @@
 // The window of a form: a top-level window with its icons, its tool tip and its states.
 
-#include <windows.h>
-// <windows.h> must come first.
-#include <commctrl.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <limits>
-#include <string>
-#include <vector>
 
 #include "platform/ui/application.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/image.h"
-#include "platform/ui/memo.h"
-#include "platform/ui/std_controls.h"
 #include "platform/win32/peers/peer.h"
-#include "platform/win32/wide_text.h"
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/window_system.h"
 
 namespace platform::win32 {
 
 namespace {
+
 // Tips wider than this break into lines; it also lets "\r\n" in a hint start a new line.
 constexpr int kTipMaxWidth = 600;
 

@@ -1,23 +1,7 @@
 // A picture control showing a bitmap of the program's resources.
 
-#include <windows.h>
-// <windows.h> must come first.
-#include <commctrl.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <limits>
-#include <string>
-#include <vector>
-
-#include "platform/ui/application.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/image.h"
-#include "platform/ui/memo.h"
-#include "platform/ui/std_controls.h"
 #include "platform/win32/peers/peer.h"
-#include "platform/win32/wide_text.h"
-#include "platform/win32/window_system.h"
+#include "platform/win32/unique_handle.h"
 
 namespace platform::win32 {
 

@@ -1,28 +1,19 @@
 // A multi-line text: a light view of our own while read-only, the system's edit control
 // while the user may edit.
 
-#include <windows.h>
-// <windows.h> must come first.
-#include <commctrl.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "platform/ui/application.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/image.h"
-#include "platform/ui/memo.h"
-#include "platform/ui/std_controls.h"
 #include "platform/win32/peers/peer.h"
-#include "platform/win32/wide_text.h"
-#include "platform/win32/window_system.h"
+#include "platform/win32/unique_handle.h"
 
 namespace platform::win32 {
 
 namespace {
+
 // An edit control holds at most this many characters; long records must fit.
 constexpr LPARAM kMemoTextLimit = 0x7FFFFFFE;
 // The read-only memo's text starts this far from its left edge, as in an edit control.
