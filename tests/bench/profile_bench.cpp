@@ -1,5 +1,6 @@
-// ReadIniString on a setup script of 100 entries: one call reads the file afresh and finds one
-// value, as the setup program does it for every entry of its script.
+// Reading the values of a setup script of 100 entries: ReadIniString reads the file afresh at
+// every call (as it must for the files that change), the script's snapshot reads it once and
+// answers from its index. Both give the same values.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,18 @@ void ReadEveryEntry(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(ReadEveryEntry);
+
+void ReadEveryEntryFromTheSnapshot(benchmark::State& state) {
+  const profile_bench::Script script = profile_bench::MakeScript();
+  const setup::IniSnapshot snapshot = setup::IniSnapshot::OfBytes(script.bytes);
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const profile_bench::Entry& entry = script.entries[next];
+    benchmark::DoNotOptimize(snapshot.Read(entry.section, entry.key, ""));
+    next = (next + 1) % script.entries.size();
+  }
+}
+BENCHMARK(ReadEveryEntryFromTheSnapshot);
 
 }  // namespace
 
