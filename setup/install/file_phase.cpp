@@ -1,0 +1,181 @@
+#include "setup/install/file_phase.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/files/file_system.h"
+#include "platform/files/lz/lz_file.h"
+#include "platform/ui/window_system.h"
+#include "setup/install/component_registration.h"
+#include "setup/util/fileutil.h"
+#include "setup/util/strutil.h"
+
+namespace setup {
+
+namespace fs = platform::fs;
+
+namespace {
+
+std::string FileNameOf(std::string_view path) {
+  const std::size_t cut = path.find_last_of("\\:");
+  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+std::string FolderOf(std::string_view path) {
+  const std::size_t cut = path.find_last_of("\\:");
+  return std::string(cut == std::string_view::npos ? std::string_view() : path.substr(0, cut + 1));
+}
+
+// The size of a source as the run counts it; none when it is missing or too large to count.
+std::optional<std::uint64_t> CountedSize(const std::string& source) {
+  fs::FileSearch search(source);
+  if (!search.Found() || !fs::IsCountableSize(search.Current().size)) return std::nullopt;
+  return search.Current().size == 0 ? 1 : search.Current().size;
+}
+
+// Asks for the next disk until its first file is there. False when the user refuses.
+bool ChangeDisk(const std::string& source, InstallRun& run, RunHost& host) {
+  ++run.diskNumber;
+  for (;;) {
+    const int answer =
+        host.Ask(std::to_string(run.diskNumber) + "枚目のディスクに交換してください．",
+                 "ディスク交換", platform::mb::kOkCancel | platform::mb::kIconInformation);
+    if (answer != platform::mb::kIdOk) return false;
+    if (fs::FileExists(source)) return true;
+  }
+}
+
+bool MayReplace(const std::string& source, const std::string& destination, const InstallRun& run,
+                RunHost& host) {
+  if (!run.overwrite) {
+    const std::string question = destination +
+                                 "\r\rこのファイルは既に存在します．\r"
+                                 "上書きしてもよろしいですか？";
+    return host.Ask(question, "上書き確認", platform::mb::kYesNo | platform::mb::kIconQuestion) ==
+           platform::mb::kIdYes;
+  }
+  // Only an older file is replaced; ages compare as the platform packs them, signed.
+  return fs::FileAge(destination) < fs::FileAge(source);
+}
+
+void ShowProgress(int k, int n, const InstallRun& run, RunHost& host) {
+  int percent = k * 100 / n;
+  if (run.sizeKnown) {
+    percent = run.totalBytes == 0 ? 100
+                                  : static_cast<int>(static_cast<double>(run.copiedBytes) /
+                                                     static_cast<double>(run.totalBytes) * 100.0);
+  }
+  host.ShowProgress(
+      percent, std::to_string(percent) + "%(" + std::to_string(k) + "/" + std::to_string(n) + ")");
+}
+
+void CountCopied(const std::string& source, InstallRun& run) {
+  if (!run.sizeKnown) return;
+  const std::optional<std::uint64_t> size = CountedSize(source);
+  if (!size) {
+    run.sizeKnown = false;
+    return;
+  }
+  run.copiedBytes += *size;
+}
+
+struct FileOutcome {
+  platform::Error error;
+  bool recorded = false;  // the destination goes into the uninstall list
+};
+
+// Steps of one entry from the copy on: the overwrite rule, the copy, the registration.
+FileOutcome InstallOne(const FileEntry& entry, const std::string& source,
+                       const std::string& destination, InstallRun& run, RunHost& host) {
+  FileOutcome outcome;
+  bool copy = true;
+  if (fs::FileExists(destination)) copy = MayReplace(source, destination, run, host);
+  if (copy) outcome.error = CopyFileForced(source, destination);
+  // A file the user chose to keep is the user's own: the uninstall must not delete it.
+  const bool keptByUser = !copy && !run.overwrite;
+  outcome.recorded = outcome.error.Ok() && !keptByUser;
+  if (RegistersComponent(entry.options) && fs::FileExists(destination)) {
+    (void)RegisterComponent(host, destination);  // it has shown its own failure
+  }
+  return outcome;
+}
+
+}  // namespace
+
+Expansion CopyExpandFile(const std::string& source, const std::string& destination,
+                         const std::string& tempFolder) {
+  Expansion expansion;
+  expansion.file = RemoveBackslash(tempFolder, "B") + "\\" + std::string(kExpansionFileName);
+  expansion.destination = destination;
+  if (FileNameOf(destination) == kAutoExtName) {
+    const std::string recorded = platform::lz::ExpandedPathOf(source);
+    if (!recorded.empty()) {
+      expansion.destination = RemoveBackslash(FolderOf(destination), "B") + "\\" +
+                              MapString(FileNameOf(recorded), kLcmapUppercase);
+    }
+  }
+  if (fs::FileExists(expansion.file)) (void)DeleteFileForced(expansion.file);
+  expansion.result = platform::lz::ExpandFile(source, expansion.file);
+  return expansion;
+}
+
+void MeasureSources(const std::vector<FileEntry>& planFiles, InstallRun& run) {
+  for (const FileEntry& entry : planFiles) {
+    if (!run.sizeKnown) return;
+    const std::optional<std::uint64_t> size = CountedSize(entry.source);
+    if (!size) {
+      run.sizeKnown = false;
+      return;
+    }
+    run.totalBytes += *size;
+  }
+}
+
+PhaseEnd CopyPlanFiles(const std::vector<FileEntry>& planFiles, InstallRun& run, RunHost& host) {
+  host.ShowProgressFrame(true);
+  const int n = static_cast<int>(planFiles.size());
+  for (int k = 1; k <= n; ++k) {
+    const FileEntry& entry = planFiles[static_cast<std::size_t>(k - 1)];
+    std::string destination = ExpandRunMacros(entry.destination, run.folders);
+    if (entry.diskChange && !ChangeDisk(entry.source, run, host)) {
+      host.Ask("セットアップを続行できませんでした．", "致命的エラー",
+               platform::mb::kOk | platform::mb::kIconError);
+      return PhaseEnd::kAbortEnding;
+    }
+    if (!fs::FileExists(entry.source)) continue;  // not on this disk: skipped without a word
+    std::string source = entry.source;
+    std::optional<Expansion> expansion;
+    if (entry.compressed) {
+      expansion = CopyExpandFile(entry.source, destination, run.folders.temp);
+      source = expansion->file;
+      destination = expansion->destination;
+    }
+    host.ShowStatus("ファイルをコピーしています．．．\rCopying -> " + destination);
+    if (host.ProcessMessagesAndCheckAbort()) return PhaseEnd::kAbortRequested;
+    FileOutcome outcome;
+    if (expansion && expansion->result.Failed()) {
+      // A damaged or unreadable compressed file: its own reason, and nothing is installed. A
+      // component already in place is registered all the same, as after any failed copy.
+      outcome.error = expansion->result;
+      if (RegistersComponent(entry.options) && fs::FileExists(destination)) {
+        (void)RegisterComponent(host, destination);
+      }
+    } else {
+      outcome = InstallOne(entry, source, destination, run, host);
+    }
+    if (expansion) (void)DeleteFileForced(expansion->file);
+    CountCopied(entry.source, run);
+    ShowProgress(k, n, run, host);
+    if (host.ProcessMessagesAndCheckAbort()) return PhaseEnd::kAbortRequested;
+    host.Pause(run.setupSpeed);
+    if (outcome.error.Failed()) {
+      run.AddFailure("<File> ", destination, outcome.error);
+    } else if (outcome.recorded) {
+      (void)run.deleteFiles.PutFile(destination, entry.options);  // a full list drops it
+    }
+  }
+  host.ShowProgressFrame(false);
+  return PhaseEnd::kDone;
+}
+
+}  // namespace setup

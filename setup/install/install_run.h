@@ -1,0 +1,56 @@
+#pragma once
+// The working values of one install run and the lists in which it collects what the uninstall
+// run is to undo. They start afresh with every run.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/core/error.h"
+#include "setup/install/script/run_macros.h"
+#include "setup/util/slot_list.h"
+
+namespace setup {
+
+inline constexpr std::size_t kDeleteFolderSlots = 20;
+inline constexpr std::size_t kDeleteFileSlots = 101;
+inline constexpr std::size_t kDeleteShortcutSlots = 20;
+inline constexpr std::size_t kDeleteRegistrySlots = 20;
+inline constexpr std::size_t kRestoreRelateSlots = 5;
+
+struct InstallRun {
+  // The folders behind the macros; `target` once the folder check has chosen it.
+  MacroFolders folders;
+  std::string sourceFolder;  // the setup disk's folder, with its trailing backslash
+  int setupSpeed = 1;        // the pause after each folder, file and shortcut, in milliseconds
+  bool overwrite = false;    // chkOverWrite was ticked: only older files are replaced
+
+  // Every source measured so far was found and had a size the run can count. The sums are 64-bit:
+  // a package of 2 GiB or more must not wrap around.
+  bool sizeKnown = true;
+  std::uint64_t totalBytes = 0;
+  std::uint64_t copiedBytes = 0;
+  int diskNumber = 1;
+
+  // Two lines per failure, each ending in CR LF: the kind and the path, then the system's text.
+  std::string failureText;
+  int failureCount = 0;
+
+  SlotList deleteFolders{kDeleteFolderSlots};
+  SlotList deleteFiles{kDeleteFileSlots};
+  SlotList deleteShortcuts{kDeleteShortcutSlots};
+  SlotList deleteRegistry{kDeleteRegistrySlots};
+  SlotList restoreRelates{kRestoreRelateSlots};
+
+  // `marker` such as "<Folder> " or "<File> ".
+  void AddFailure(std::string_view marker, std::string_view path, platform::Error error);
+};
+
+// How a phase ended.
+enum class PhaseEnd {
+  kDone,            // the run goes on with the next phase
+  kAbortRequested,  // the user confirmed an abort: the run ends here and does nothing more
+  kAbortEnding,     // the phase showed why the run cannot go on; the dialog is to be closed
+};
+
+}  // namespace setup

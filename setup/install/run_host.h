@@ -1,0 +1,30 @@
+#pragma once
+// What an install or uninstall run needs of the window that shows it. The runs are engines below
+// the dialog: they speak to it only through this interface, which the dialog implements, so a
+// whole run can be driven without a window, with scripted answers.
+
+#include <string>
+#include <string_view>
+
+namespace setup {
+
+class RunHost {
+ public:
+  virtual ~RunHost() = default;
+
+  // The status sentence of the step that begins.
+  virtual void ShowStatus(std::string_view text) = 0;
+  // The progress frame of the file phase, shown before its first file and hidden after its last.
+  virtual void ShowProgressFrame(bool visible) = 0;
+  // The progress bar at `percent` (0 to 100) and the label beside it.
+  virtual void ShowProgress(int percent, std::string_view label) = 0;
+  // Lets the window handle what is waiting (repaints, a click on its button); true when the user
+  // has confirmed an abort, at this check point or earlier.
+  [[nodiscard]] virtual bool ProcessMessagesAndCheckAbort() = 0;
+  // Waits while the window stays painted and answers.
+  virtual void Pause(int milliseconds) = 0;
+  // A message box with the platform's buttons and icon (platform::mb); the button chosen.
+  virtual int Ask(std::string_view text, std::string_view caption, unsigned flags) = 0;
+};
+
+}  // namespace setup

@@ -1,0 +1,65 @@
+#pragma once
+// A window for the install run's engine without a window: it records what the run shows and
+// answers the boxes from a script the test sets. Unanswered boxes get their first button.
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/window_system.h"
+#include "setup/install/run_host.h"
+
+namespace run_test {
+
+class FakeHost : public setup::RunHost {
+ public:
+  struct Box {
+    std::string text;
+    std::string caption;
+    unsigned flags;
+  };
+
+  void ShowStatus(std::string_view text) override { statuses.emplace_back(text); }
+  void ShowProgressFrame(bool visible) override { frames.push_back(visible); }
+  void ShowProgress(int percent, std::string_view label) override {
+    percents.push_back(percent);
+    labels.emplace_back(label);
+  }
+  bool ProcessMessagesAndCheckAbort() override {
+    ++checks;
+    if (checks == abortAtCheck) aborted = true;
+    return aborted;
+  }
+  void Pause(int milliseconds) override { pausedMs += milliseconds; }
+  int Ask(std::string_view text, std::string_view caption, unsigned flags) override {
+    boxes.push_back({std::string(text), std::string(caption), flags});
+    if (answers.empty())
+      return (flags & 0xF) == platform::mb::kYesNo ? platform::mb::kIdYes : platform::mb::kIdOk;
+    const auto answer = answers.front();
+    answers.pop_front();
+    return answer();
+  }
+
+  // Each box takes the next answer; an answer may change the machine before it returns.
+  void Answer(int button, std::function<void()> before = {}) {
+    answers.push_back([button, before] {
+      if (before) before();
+      return button;
+    });
+  }
+
+  std::vector<std::string> statuses;
+  std::vector<bool> frames;
+  std::vector<int> percents;
+  std::vector<std::string> labels;
+  std::vector<Box> boxes;
+  std::deque<std::function<int()>> answers;
+  int checks = 0;
+  int abortAtCheck = -1;  // the check point (counted from 1) at which the user confirms an abort
+  bool aborted = false;
+  int pausedMs = 0;
+};
+
+}  // namespace run_test

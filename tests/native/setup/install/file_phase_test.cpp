@@ -1,0 +1,246 @@
+// The file phase of the install run on the simulated drives: disks, expansion, the overwrite
+// rule, registration, progress and the uninstall list.
+
+#include "setup/install/file_phase.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/files/file_system.h"
+#include "platform/files/whole_file.h"
+#include "platform/sim/component.h"
+#include "setup/util/fileutil.h"
+#include "tests/native/platform/sim_drives_fixture.h"
+#include "tests/native/setup/install/fake_host.h"
+
+namespace {
+
+namespace fs = platform::fs;
+namespace mb = platform::mb;
+using setup::FileEntry;
+using setup::PhaseEnd;
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(FIXTURE_DIR) + "/szdd/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class FilePhase : public SimDrives {
+ protected:
+  void SetUp() override {
+    SimDrives::SetUp();
+    for (const char* folder : {"C:\\DISK", "C:\\TEMP", "C:\\APP"}) {
+      ASSERT_EQ(fs::MakeFolder(folder), platform::error::kSuccess);
+    }
+    run_.folders.target = "C:\\APP\\";
+    run_.folders.temp = "C:\\TEMP\\";
+    run_.sourceFolder = "C:\\DISK\\";
+    run_.setupSpeed = 1;
+    platform::sim::ClearComponents();
+  }
+  void TearDown() override {
+    platform::sim::ClearComponents();
+    SimDrives::TearDown();
+  }
+
+  static void Put(const std::string& path, const std::string& bytes) {
+    ASSERT_EQ(fs::WriteAll(path, bytes), platform::error::kSuccess);
+  }
+  static std::string Get(const std::string& path) {
+    std::string bytes;
+    return fs::ReadAll(path, bytes).Ok() ? bytes : "(none)";
+  }
+  // A script entry, taken apart as the plan does it.
+  static FileEntry Entry(std::string_view value) {
+    return setup::ParseFileEntry(value, "C:\\DISK\\");
+  }
+  void SetAge(const std::string& belowC, int hoursFromNow) {
+    std::filesystem::last_write_time(Host(belowC), std::filesystem::file_time_type::clock::now() +
+                                                       std::chrono::hours(hoursFromNow));
+  }
+
+  setup::InstallRun run_;
+  run_test::FakeHost host_;
+};
+
+TEST_F(FilePhase, FilesAreCopiedRecordedAndCountedByNumberWhenSizesAreUnknown) {
+  for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) Put(std::string("C:\\DISK\\") + name, name);
+  const std::vector<FileEntry> plan = {Entry("(App)\\A.TXT"), Entry("(App)\\B.TXT|BEE.TXT,/C"),
+                                       Entry("(App)\\C.TXT|SUB.TXT")};
+  run_.sizeKnown = false;
+  EXPECT_EQ(setup::CopyPlanFiles(plan, run_, host_), PhaseEnd::kDone);
+
+  EXPECT_EQ(Get("C:\\APP\\BEE.TXT"), "B.TXT");
+  EXPECT_EQ(Get("C:\\APP\\SUB.TXT"), "C.TXT");
+  EXPECT_EQ(host_.labels, (std::vector<std::string>{"33%(1/3)", "66%(2/3)", "100%(3/3)"}));
+  EXPECT_EQ(host_.frames, (std::vector<bool>{true, false}));
+  EXPECT_EQ(run_.failureCount, 0);
+  EXPECT_EQ(run_.deleteFiles.Slots()[1], "C:\\APP\\BEE.TXT,/C");
+  EXPECT_EQ(host_.statuses[0].rfind("ファイルをコピーしています．．．\rCopying -> ", 0), 0u);
+}
+
+TEST_F(FilePhase, SizesAreMeasuredOnceAndProgressFollowsTheBytes) {
+  Put("C:\\DISK\\E.TXT", "");
+  Put("C:\\DISK\\T.TXT", std::string(10, 't'));
+  Put("C:\\DISK\\W.TXT", std::string(20, 'w'));
+  const std::vector<FileEntry> plan = {Entry("(App)\\E.TXT"), Entry("(App)\\T.TXT"),
+                                       Entry("(App)\\W.TXT")};
+  setup::MeasureSources(plan, run_);
+  ASSERT_TRUE(run_.sizeKnown);
+  EXPECT_EQ(run_.totalBytes, 31u);  // an empty file counts as one byte
+  EXPECT_EQ(setup::CopyPlanFiles(plan, run_, host_), PhaseEnd::kDone);
+  EXPECT_EQ(host_.percents, (std::vector<int>{3, 35, 100}));
+  EXPECT_EQ(host_.labels.back(), "100%(3/3)");
+
+  // A missing source makes sizes unknown, and nothing after it is measured.
+  setup::InstallRun other;
+  setup::MeasureSources({Entry("(App)\\T.TXT"), Entry("(App)\\NONE.TXT"), Entry("(App)\\W.TXT")},
+                        other);
+  EXPECT_FALSE(other.sizeKnown);
+  EXPECT_EQ(other.totalBytes, 10u);
+}
+
+TEST_F(FilePhase, ACompressedSourceIsExpandedUnderTheNameItRecords) {
+  std::string compressed = Fixture("text.txt_");
+  compressed[9] = 'e';  // the recorded last character of "viewer.ex_"
+  Put("C:\\DISK\\viewer.ex_", compressed);
+  EXPECT_EQ(setup::CopyPlanFiles({Entry("(App)\\viewer.ex_")}, run_, host_), PhaseEnd::kDone);
+  EXPECT_EQ(Get("C:\\APP\\VIEWER.EXE"), Fixture("text.txt"));
+  EXPECT_FALSE(fs::FileExists("C:\\APP\\AUTO.EXT"));
+  EXPECT_FALSE(fs::FileExists("C:\\TEMP\\EXPAND.BST"));
+  EXPECT_EQ(run_.deleteFiles.Slots()[0], "C:\\APP\\VIEWER.EXE");
+}
+
+TEST_F(FilePhase, ADamagedCompressedFileIsReportedAsSuchAndNotInstalled) {
+  Put("C:\\DISK\\cut.tx_", Fixture("text.txt_").substr(0, 1000));
+  EXPECT_EQ(setup::CopyPlanFiles({Entry("(App)\\cut.tx_|CUT.TXT")}, run_, host_), PhaseEnd::kDone);
+  EXPECT_FALSE(fs::FileExists("C:\\APP\\CUT.TXT"));
+  EXPECT_FALSE(fs::FileExists("C:\\TEMP\\EXPAND.BST"));
+  EXPECT_EQ(run_.failureText, "<File> C:\\APP\\CUT.TXT\r\n" +
+                                  setup::SystemErrorText(platform::error::kInvalidData) + "\r\n");
+  EXPECT_EQ(run_.deleteFiles.Slots()[0], "");
+}
+
+TEST_F(FilePhase, TheOverwriteRule) {
+  struct Case {
+    const char* title;
+    bool overwrite;
+    int answer;       // to the overwrite question, when it is asked
+    int existingAge;  // hours from now of the installed file
+    bool copied;
+    bool recorded;
+  };
+  const Case cases[] = {
+      {"asked, yes: replaced even when read-only", false, mb::kIdYes, -1, true, true},
+      {"asked, no: the user's own file, not recorded", false, mb::kIdNo, -1, false, false},
+      {"only older: an older file is replaced", true, 0, -48, true, true},
+      {"only older: a newer file stays and is recorded", true, 0, 48, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Put("C:\\DISK\\NEW.TXT", "new");
+    SetAge("DISK/NEW.TXT", -24);
+    Put("C:\\APP\\NEW.TXT", "old");
+    SetAge("APP/NEW.TXT", c.existingAge);
+    ASSERT_EQ(fs::WriteAttributes("C:\\APP\\NEW.TXT", fs::attr::kReadOnly),
+              platform::error::kSuccess);
+    setup::InstallRun run = run_;
+    run.overwrite = c.overwrite;
+    run_test::FakeHost host;
+    if (!c.overwrite) host.Answer(c.answer);
+    EXPECT_EQ(setup::CopyPlanFiles({Entry("(App)\\NEW.TXT")}, run, host), PhaseEnd::kDone);
+    EXPECT_EQ(Get("C:\\APP\\NEW.TXT"), c.copied ? "new" : "old");
+    EXPECT_EQ(run.deleteFiles.Slots()[0], c.recorded ? "C:\\APP\\NEW.TXT" : "");
+    EXPECT_EQ(run.failureCount, 0);
+    ASSERT_EQ(host.boxes.size(), c.overwrite ? 0u : 1u);
+    if (!c.overwrite) {
+      EXPECT_EQ(host.boxes[0].text,
+                "C:\\APP\\NEW.TXT\r\rこのファイルは既に存在します．\r上書きしてもよろしいですか？");
+      EXPECT_EQ(host.boxes[0].caption, "上書き確認");
+      EXPECT_EQ(host.boxes[0].flags, mb::kYesNo | mb::kIconQuestion);
+    }
+    (void)setup::DeleteFileForced("C:\\APP\\NEW.TXT");
+  }
+}
+
+TEST_F(FilePhase, ARefusedDiskChangeEndsTheRunAfterTheFilesBeforeIt) {
+  Put("C:\\DISK\\ONE.TXT", "1");
+  const std::vector<FileEntry> plan = {Entry("(App)\\ONE.TXT"), Entry("(Dch)(App)\\TWO.TXT"),
+                                       Entry("(App)\\THREE.TXT")};
+  host_.Answer(mb::kIdCancel);
+  EXPECT_EQ(setup::CopyPlanFiles(plan, run_, host_), PhaseEnd::kAbortEnding);
+  EXPECT_TRUE(fs::FileExists("C:\\DISK\\ONE.TXT"));
+  ASSERT_EQ(host_.boxes.size(), 2u);
+  EXPECT_EQ(host_.boxes[0].text, "2枚目のディスクに交換してください．");
+  EXPECT_EQ(host_.boxes[0].caption, "ディスク交換");
+  EXPECT_EQ(host_.boxes[0].flags, mb::kOkCancel | mb::kIconInformation);
+  EXPECT_EQ(host_.boxes[1].text, "セットアップを続行できませんでした．");
+  EXPECT_EQ(host_.boxes[1].caption, "致命的エラー");
+  EXPECT_EQ(host_.labels.size(), 1u);
+}
+
+TEST_F(FilePhase, TheDiskIsAskedForUntilItsFileIsThere) {
+  const std::vector<FileEntry> plan = {Entry("(Dch)(App)\\TWO.TXT"), Entry("(App)\\MISSING.TXT")};
+  run_.sizeKnown = false;   // the second disk's file was not there to be measured
+  host_.Answer(mb::kIdOk);  // still the first disk
+  host_.Answer(mb::kIdOk, [] {
+    ASSERT_EQ(fs::WriteAll("C:\\DISK\\TWO.TXT", "2"), platform::error::kSuccess);
+  });
+  EXPECT_EQ(setup::CopyPlanFiles(plan, run_, host_), PhaseEnd::kDone);
+  EXPECT_EQ(run_.diskNumber, 2);
+  EXPECT_EQ(host_.boxes.size(), 2u);
+  EXPECT_EQ(Get("C:\\APP\\TWO.TXT"), "2");
+  // A source missing from its disk is skipped without a word.
+  EXPECT_EQ(host_.labels, (std::vector<std::string>{"50%(1/2)"}));
+  EXPECT_EQ(run_.failureCount, 0);
+}
+
+TEST_F(FilePhase, ComponentsRegisterThemselvesAndTheirFailuresAreShownNotCounted) {
+  for (const char* name : {"GOOD.DLL", "BAD.OCX", "DATA.DLL", "LOWER.DLL"}) {
+    Put(std::string("C:\\DISK\\") + name, name);
+  }
+  platform::sim::SetComponent("C:\\APP\\GOOD.DLL", {});
+  platform::sim::SetComponent("C:\\APP\\BAD.OCX", {true, 1});
+  platform::sim::SetComponent("C:\\APP\\LOWER.DLL", {});
+  const std::vector<FileEntry> plan = {Entry("(App)\\GOOD.DLL,/R"), Entry("(App)\\BAD.OCX,/C/R"),
+                                       Entry("(App)\\DATA.DLL,/R"), Entry("(App)\\LOWER.DLL,/r")};
+  EXPECT_EQ(setup::CopyPlanFiles(plan, run_, host_), PhaseEnd::kDone);
+
+  EXPECT_EQ(platform::sim::RegisteredServers(),
+            (std::vector<std::string>{"C:\\APP\\GOOD.DLL", "C:\\APP\\BAD.OCX"}));
+  ASSERT_EQ(host_.boxes.size(), 2u);
+  EXPECT_EQ(host_.boxes[0].text, "C:\\APP\\BAD.OCXのDllRegisterServer関数が失敗しました．");
+  EXPECT_EQ(host_.boxes[1].text, "C:\\APP\\DATA.DLLの読み込みに失敗しました．");
+  for (const auto& box : host_.boxes) {
+    EXPECT_EQ(box.caption, "OCX/DLL登録エラー");
+    EXPECT_EQ(box.flags, 0x30u);
+  }
+  EXPECT_EQ(run_.failureCount, 0);
+}
+
+TEST_F(FilePhase, OneSlotPerDestinationWithTheLaterOptions) {
+  Put("C:\\DISK\\A.TXT", "a");
+  Put("C:\\DISK\\B.TXT", "b");
+  run_.overwrite = true;
+  EXPECT_EQ(setup::CopyPlanFiles({Entry("(App)\\A.TXT|X.TXT,/C"), Entry("(App)\\B.TXT|x.txt,/S")},
+                                 run_, host_),
+            PhaseEnd::kDone);
+  EXPECT_EQ(run_.deleteFiles.Slots()[0], "C:\\APP\\x.txt,/S");
+  EXPECT_EQ(run_.deleteFiles.Slots()[1], "");
+}
+
+TEST_F(FilePhase, AnAbortStopsAtTheNextCheckAndLeavesWhatWasCopied) {
+  Put("C:\\DISK\\A.TXT", "a");
+  Put("C:\\DISK\\B.TXT", "b");
+  host_.abortAtCheck = 2;  // after the first file's progress
+  EXPECT_EQ(setup::CopyPlanFiles({Entry("(App)\\A.TXT"), Entry("(App)\\B.TXT")}, run_, host_),
+            PhaseEnd::kAbortRequested);
+  EXPECT_TRUE(fs::FileExists("C:\\APP\\A.TXT"));
+  EXPECT_FALSE(fs::FileExists("C:\\APP\\B.TXT"));
+}
+
+}  // namespace
