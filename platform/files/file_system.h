@@ -60,6 +60,10 @@ Error MakeFolder(const std::string& path);
 // Only an empty folder.
 Error RemoveFolder(const std::string& path);
 
+// The bytes free for this user on the drive whose root is `root` ("C:\\"; a trailing backslash
+// is added when missing).
+Error FreeBytes(const std::string& root, std::uint64_t& bytes);
+
 std::string CurrentFolder();
 Error SetCurrentFolder(const std::string& path);
 

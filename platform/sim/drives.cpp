@@ -19,6 +19,7 @@ struct Drives {
   std::string root;
   std::string current = "C:\\";
   std::map<std::string, std::uint32_t> attributes;
+  std::map<char, std::uint64_t> freeBytes;  // by upper-case drive letter
 };
 
 Drives& State() {
@@ -120,12 +121,21 @@ void SetDriveRoot(const std::string& hostFolder) {
   drives.root = hostFolder;
   drives.current = "C:\\";
   drives.attributes.clear();
+  drives.freeBytes.clear();
   if (hostFolder.empty()) return;
   std::error_code ec;
   stdfs::create_directories(stdfs::path(hostFolder) / "c", ec);
 }
 
 const std::string& DriveRoot() { return State().root; }
+
+void SetFreeBytes(char drive, std::uint64_t bytes) { State().freeBytes[UpperLetter(drive)] = bytes; }
+
+std::uint64_t FreeBytesOf(char drive) {
+  const auto& free = State().freeBytes;
+  const auto found = free.find(UpperLetter(drive));
+  return found != free.end() ? found->second : kDefaultFreeBytes;
+}
 
 bool IsWindowsPath(std::string_view path) {
   return HasDrive(path) || (!path.empty() && path.front() == '\\');

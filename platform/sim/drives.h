@@ -21,6 +21,11 @@ namespace platform::sim {
 void SetDriveRoot(const std::string& hostFolder);
 const std::string& DriveRoot();
 
+// The free space a drive reports; a drive not set has plenty.
+inline constexpr std::uint64_t kDefaultFreeBytes = std::uint64_t{64} << 30;
+void SetFreeBytes(char drive, std::uint64_t bytes);
+std::uint64_t FreeBytesOf(char drive);
+
 // A path as the simulated platform understands it.
 struct ResolvedPath {
   std::string host;     // where it lies on the host

@@ -165,6 +165,16 @@ Error RemoveFolder(const std::string& path) {
   return error::kSuccess;
 }
 
+Error FreeBytes(const std::string& root, std::uint64_t& bytes) {
+  // Only a drive's root can be asked; a network path has no drive on the simulated machine.
+  if (root.size() < 2 || root[1] != ':') return error::kPathNotFound;
+  ResolvedPath resolved;
+  const Error found = ResolveExisting(root.substr(0, 2) + "\\", resolved);
+  if (found.Failed()) return found;
+  bytes = sim::FreeBytesOf(root[0]);
+  return error::kSuccess;
+}
+
 std::string CurrentFolder() { return sim::CurrentWindowsFolder(); }
 
 Error SetCurrentFolder(const std::string& path) {

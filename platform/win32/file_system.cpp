@@ -92,6 +92,16 @@ Error RemoveFolder(const std::string& path) {
   return Result(RemoveDirectoryW(wide.c_str()));
 }
 
+Error FreeBytes(const std::string& root, std::uint64_t& bytes) {
+  std::wstring wide = Wide(root);
+  if (wide.empty() || wide.back() != L'\\') wide.push_back(L'\\');
+  if (TooLong(wide)) return error::kFilenameTooLong;
+  ULARGE_INTEGER available{};
+  if (!GetDiskFreeSpaceExW(wide.c_str(), &available, nullptr, nullptr)) return LastError();
+  bytes = available.QuadPart;
+  return error::kSuccess;
+}
+
 std::string CurrentFolder() {
   const DWORD size = GetCurrentDirectoryW(0, nullptr);
   std::wstring folder(size, L'\0');

@@ -138,9 +138,7 @@ PhaseEnd CopyPlanFiles(const std::vector<FileEntry>& planFiles, InstallRun& run,
     const FileEntry& entry = planFiles[static_cast<std::size_t>(k - 1)];
     std::string destination = ExpandRunMacros(entry.destination, run.folders);
     if (entry.diskChange && !ChangeDisk(entry.source, run, host)) {
-      host.Ask("セットアップを続行できませんでした．", "致命的エラー",
-               platform::mb::kOk | platform::mb::kIconError);
-      return PhaseEnd::kAbortEnding;
+      return EndRunWithBox(host, kCannotGoOn, "致命的エラー");
     }
     if (!fs::FileExists(entry.source)) continue;  // not on this disk: skipped without a word
     std::string source = entry.source;

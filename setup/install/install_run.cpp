@@ -1,5 +1,7 @@
 #include "setup/install/install_run.h"
 
+#include "platform/ui/window_system.h"
+#include "setup/install/run_host.h"
 #include "setup/util/fileutil.h"
 
 namespace setup {
@@ -8,6 +10,11 @@ void InstallRun::AddFailure(std::string_view marker, std::string_view path, plat
   failureText.append(marker).append(path).append("\r\n");
   failureText.append(SystemErrorText(error)).append("\r\n");
   ++failureCount;
+}
+
+PhaseEnd EndRunWithBox(RunHost& host, std::string_view text, std::string_view caption) {
+  host.Ask(text, caption, platform::mb::kOk | platform::mb::kIconError);
+  return PhaseEnd::kAbortEnding;
 }
 
 }  // namespace setup

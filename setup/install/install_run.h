@@ -53,4 +53,12 @@ enum class PhaseEnd {
   kAbortEnding,     // the phase showed why the run cannot go on; the dialog is to be closed
 };
 
+class RunHost;
+
+// The run cannot go on: the box says why (caption and text, with the error icon), and the dialog
+// is to be closed. What was made so far stays.
+PhaseEnd EndRunWithBox(RunHost& host, std::string_view text, std::string_view caption);
+
+inline constexpr std::string_view kCannotGoOn = "セットアップを続行できませんでした．";
+
 }  // namespace setup
