@@ -129,7 +129,9 @@ void SetDriveRoot(const std::string& hostFolder) {
 
 const std::string& DriveRoot() { return State().root; }
 
-void SetFreeBytes(char drive, std::uint64_t bytes) { State().freeBytes[UpperLetter(drive)] = bytes; }
+void SetFreeBytes(char drive, std::uint64_t bytes) {
+  State().freeBytes[UpperLetter(drive)] = bytes;
+}
 
 std::uint64_t FreeBytesOf(char drive) {
   const auto& free = State().freeBytes;
