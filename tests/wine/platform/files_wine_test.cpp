@@ -220,6 +220,22 @@ TEST_F(RealSetupFiles, FolderExistsAndForceFolders) {
   EXPECT_TRUE(setup::FolderExists(Path("HID\\APP\\SUB")));
 }
 
+// The free space of a drive as the platform's extended query gives it, the root given with or
+// without its backslash; a drive that does not exist, or a network path, has none to give.
+TEST_F(RealPlatform, FreeBytesOfADrive) {
+  ULARGE_INTEGER available{};
+  ASSERT_TRUE(GetDiskFreeSpaceExA("C:\\", &available, nullptr, nullptr));
+  std::uint64_t free = 0;
+  ASSERT_EQ(platform::fs::FreeBytes("C:\\", free), platform::error::kSuccess);
+  EXPECT_GT(free, 0u);
+  // Other processes write meanwhile: the same order of magnitude is all that can be asked.
+  EXPECT_LT(free > available.QuadPart ? free - available.QuadPart : available.QuadPart - free,
+            std::uint64_t{1} << 30);
+  EXPECT_EQ(platform::fs::FreeBytes("C:", free), platform::error::kSuccess);
+  EXPECT_TRUE(platform::fs::FreeBytes("Q:\\", free).Failed());
+  EXPECT_TRUE(platform::fs::FreeBytes("\\\\s", free).Failed());
+}
+
 TEST_F(RealPlatform, SystemErrorTextOfTheJapaneseSystem) {
   // FormatMessageA as the setup program of old called it, in code page 932: our wide call
   // gives the same text, and SystemErrorText its full-width form.
