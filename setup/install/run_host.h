@@ -12,6 +12,10 @@ class RunHost {
  public:
   virtual ~RunHost() = default;
 
+  // The run has begun: every control that could change what it does is locked, the button too.
+  virtual void LockControls() = 0;
+  // From now on the button asks whether to abort (a confirmed abort shows at the next check).
+  virtual void OfferAbort() = 0;
   // The status sentence of the step that begins.
   virtual void ShowStatus(std::string_view text) = 0;
   // The progress frame of the file phase, shown before its first file and hidden after its last.

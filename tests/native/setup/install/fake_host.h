@@ -21,6 +21,8 @@ class FakeHost : public setup::RunHost {
     unsigned flags;
   };
 
+  void LockControls() override { events.push_back("lock"); }
+  void OfferAbort() override { events.push_back("offer abort"); }
   void ShowStatus(std::string_view text) override { statuses.emplace_back(text); }
   void ShowProgressFrame(bool visible) override { frames.push_back(visible); }
   void ShowProgress(int percent, std::string_view label) override {
@@ -50,6 +52,7 @@ class FakeHost : public setup::RunHost {
     });
   }
 
+  std::vector<std::string> events;
   std::vector<std::string> statuses;
   std::vector<bool> frames;
   std::vector<int> percents;

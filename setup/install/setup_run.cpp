@@ -1,0 +1,68 @@
+#include "setup/install/setup_run.h"
+
+#include "setup/install/file_phase.h"
+#include "setup/install/folder_phase.h"
+#include "setup/install/preflight_phase.h"
+
+namespace setup {
+
+namespace {
+
+constexpr int kStartPauseMs = 1000;
+
+// The start of the run: the controls are locked, a moment to read the first sentence, then the
+// button becomes the abort button.
+bool StartRun(RunHost& host) {
+  host.LockControls();
+  host.ShowStatus("セットアップを開始します．．．");
+  (void)host.ProcessMessagesAndCheckAbort();  // nothing can ask for an abort yet
+  host.Pause(kStartPauseMs);
+  host.OfferAbort();
+  host.ShowStatus("セットアップ情報を作成しています．．．");
+  return !host.ProcessMessagesAndCheckAbort();
+}
+
+InstallRun FreshRun(const SetupRequest& request) {
+  InstallRun run;
+  run.folders = request.folders;
+  run.sourceFolder = request.sourceFolder;
+  run.setupSpeed = request.setupSpeed < 1 ? 1 : request.setupSpeed;
+  run.overwrite = request.overwrite;
+  return run;
+}
+
+PhaseEnd ChangeTheMachine(const SetupRequest& request, SetupProgress& progress, RunHost& host) {
+  InstallRun& run = progress.run;
+  if (PhaseEnd end = CheckDiskSpace(request.folderBoxText, run, host); end != PhaseEnd::kDone) {
+    return end;
+  }
+  if (PhaseEnd end = CheckTargetFolder(request.folderBoxText, run, host); end != PhaseEnd::kDone) {
+    return end;
+  }
+  MergePreviousRecord(run);
+  if (!progress.plan.folders.empty()) {
+    if (PhaseEnd end = MakePlanFolders(progress.plan.folders, run, host); end != PhaseEnd::kDone) {
+      return end;
+    }
+  }
+  if (progress.plan.files.empty()) return PhaseEnd::kDone;
+  return CopyPlanFiles(progress.plan.files, run, host);
+}
+
+}  // namespace
+
+SetupProgress RunSetupToTheLastFile(const SetupRequest& request, RunHost& host) {
+  SetupProgress progress;
+  progress.run = FreshRun(request);
+  if (!StartRun(host)) {
+    progress.end = PhaseEnd::kAbortRequested;
+    return progress;
+  }
+  // The whole plan at once, without a message in between.
+  progress.plan = ReadInstallPlan(request.script, request.sourceFolder, request.ticked);
+  MeasureSources(progress.plan.files, progress.run);
+  progress.end = ChangeTheMachine(request, progress, host);
+  return progress;
+}
+
+}  // namespace setup

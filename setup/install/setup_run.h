@@ -1,0 +1,36 @@
+#pragma once
+// The install run from its start to its last file: the run's values afresh, the plan read from
+// the script, the pre-flight checks, the folders and the files. The later phases (shortcuts,
+// registry values, associations, the uninstall record and the completion) follow on the state it
+// leaves.
+
+#include <string>
+
+#include "setup/install/install_run.h"
+#include "setup/install/run_host.h"
+#include "setup/install/script/install_plan.h"
+#include "setup/install/script/script_reader.h"
+#include "setup/install/script/shortcut_boxes.h"
+
+namespace setup {
+
+// What the run takes from start-up and from the dialog when it begins.
+struct SetupRequest {
+  ScriptReader script;       // the working copy of the script
+  std::string sourceFolder;  // with its trailing backslash
+  MacroFolders folders;      // all but the target, which the folder check fixes
+  int setupSpeed = 1;
+  std::string folderBoxText;  // txtFolder
+  bool overwrite = false;     // chkOverWrite
+  ShortcutBoxes ticked;       // the four shortcut boxes
+};
+
+struct SetupProgress {
+  PhaseEnd end = PhaseEnd::kDone;  // kDone: the files are in place, the later phases may follow
+  InstallPlan plan;
+  InstallRun run;
+};
+
+SetupProgress RunSetupToTheLastFile(const SetupRequest& request, RunHost& host);
+
+}  // namespace setup
