@@ -1,0 +1,69 @@
+// The machine on the simulated platform, by the set-up the tests choose.
+
+#include "platform/sim/machine.h"
+
+#include <set>
+
+#include "platform/core/text.h"
+#include "platform/system/machine.h"
+
+namespace platform::sim {
+
+namespace {
+
+struct Machine {
+  MachineSetup setup;
+  std::set<std::string> heldElsewhere;
+  std::set<std::string> heldHere;
+};
+
+Machine& State() {
+  static Machine machine;
+  return machine;
+}
+
+std::string Limited(const std::string& folder) {
+  return text::ToSjis(folder).bytes.size() > machine::kFolderLimit ? std::string() : folder;
+}
+
+}  // namespace
+
+void SetMachine(const MachineSetup& setup) {
+  State().setup = setup;
+  State().heldElsewhere.clear();
+}
+
+void HoldElsewhere(const std::string& name, bool held) {
+  if (held) {
+    State().heldElsewhere.insert(name);
+  } else {
+    State().heldElsewhere.erase(name);
+  }
+}
+
+}  // namespace platform::sim
+
+namespace platform::machine {
+
+std::string TempFolder() { return sim::Limited(sim::State().setup.tempFolder); }
+std::string WindowsFolder() { return sim::Limited(sim::State().setup.windowsFolder); }
+std::string SystemFolder() { return sim::Limited(sim::State().setup.systemFolder); }
+std::string ProgramPath() { return sim::State().setup.programPath; }
+std::string FirstArgument() { return sim::State().setup.firstArgument; }
+
+struct InstanceLock::State {
+  std::string name;
+};
+
+InstanceLock::InstanceLock(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+InstanceLock::~InstanceLock() { sim::State().heldHere.erase(state_->name); }
+
+std::unique_ptr<InstanceLock> InstanceLock::Claim(const std::string& name) {
+  auto& machine = sim::State();
+  if (machine.heldElsewhere.count(name) != 0 || machine.heldHere.count(name) != 0) return nullptr;
+  machine.heldHere.insert(name);
+  return std::unique_ptr<InstanceLock>(new InstanceLock(std::make_unique<State>(State{name})));
+}
+
+}  // namespace platform::machine

@@ -1,0 +1,43 @@
+#pragma once
+// What the setup program asks of the machine at start: the folders the platform names, the
+// running program and its first argument, and a name that only one process may hold at a time.
+// Texts are UTF-8; nothing is thrown.
+
+#include <memory>
+#include <string>
+
+namespace platform::machine {
+
+// The folders longer than this many bytes of Shift-JIS are taken as not reported: the setup
+// program records them in its settings files, whose values are cut at 254 bytes.
+inline constexpr std::size_t kFolderLimit = 255;
+
+// As the platform reports them ("C:\WINDOWS\TEMP\" with, the others without, a trailing
+// backslash); empty when it reports none, or one longer than kFolderLimit.
+std::string TempFolder();
+std::string WindowsFolder();
+std::string SystemFolder();
+
+// The full path of the running program's file.
+std::string ProgramPath();
+// The first argument of the command line, without its quotes; empty when there is none.
+std::string FirstArgument();
+
+// A name held by one process of the machine at a time, until the holder ends or lets it go.
+class InstanceLock {
+ public:
+  ~InstanceLock();
+  InstanceLock(const InstanceLock&) = delete;
+  InstanceLock& operator=(const InstanceLock&) = delete;
+
+  // The lock, or null when another process holds the name already.
+  static std::unique_ptr<InstanceLock> Claim(const std::string& name);
+
+  struct State;
+
+ private:
+  explicit InstanceLock(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace platform::machine

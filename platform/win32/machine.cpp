@@ -1,0 +1,88 @@
+// The machine's folders, the program's path and arguments, and named mutexes on Windows.
+
+#include "platform/system/machine.h"
+
+#include <windows.h>
+// <windows.h> must come first.
+#include <shellapi.h>
+
+#include <string>
+
+#include "platform/core/text.h"
+#include "platform/win32/unique_handle.h"
+#include "platform/win32/wide_text.h"
+
+namespace platform::machine {
+
+namespace {
+
+// Asks with a growing buffer: no answer is ever cut or read past its end.
+template <typename Query>
+std::string AskForFolder(Query query) {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = query(static_cast<DWORD>(buffer.size()), buffer.data());
+    if (length == 0) return {};
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      break;
+    }
+    buffer.resize(length + 1);
+  }
+  std::string folder = win32::Narrow(buffer);
+  return text::ToSjis(folder).bytes.size() > kFolderLimit ? std::string() : folder;
+}
+
+}  // namespace
+
+std::string TempFolder() {
+  return AskForFolder([](DWORD size, wchar_t* out) { return GetTempPathW(size, out); });
+}
+
+std::string WindowsFolder() {
+  return AskForFolder([](DWORD size, wchar_t* out) { return GetWindowsDirectoryW(out, size); });
+}
+
+std::string SystemFolder() {
+  return AskForFolder([](DWORD size, wchar_t* out) { return GetSystemDirectoryW(out, size); });
+}
+
+std::string ProgramPath() {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return {};
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      return win32::Narrow(buffer);
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+std::string FirstArgument() {
+  int count = 0;
+  LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (arguments == nullptr) return {};
+  const std::string first = count > 1 ? win32::Narrow(arguments[1]) : std::string();
+  LocalFree(arguments);
+  return first;
+}
+
+struct InstanceLock::State {
+  win32::UniqueKernelHandle mutex;
+};
+
+InstanceLock::InstanceLock(std::unique_ptr<State> state) : state_(std::move(state)) {}
+InstanceLock::~InstanceLock() = default;
+
+std::unique_ptr<InstanceLock> InstanceLock::Claim(const std::string& name) {
+  // Made and tested in one call: between a test and a creation another process could slip in.
+  auto state = std::make_unique<State>();
+  state->mutex.Reset(CreateMutexW(nullptr, FALSE, win32::Wide(name).c_str()));
+  if (!state->mutex || GetLastError() == ERROR_ALREADY_EXISTS) return nullptr;
+  return std::unique_ptr<InstanceLock>(new InstanceLock(std::move(state)));
+}
+
+}  // namespace platform::machine
