@@ -7,13 +7,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/files/file_system.h"
 #include "platform/files/whole_file.h"
 #include "platform/sim/component.h"
 #include "setup/util/fileutil.h"
+#include "tests/native/fixture_bytes.h"
 #include "tests/native/platform/sim_drives_fixture.h"
 #include "tests/native/setup/install/fake_host.h"
 
@@ -24,10 +23,7 @@ namespace mb = platform::mb;
 using setup::FileEntry;
 using setup::PhaseEnd;
 
-std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(FIXTURE_DIR) + "/szdd/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string Fixture(const std::string& name) { return FixtureBytes("szdd/" + name); }
 
 class FilePhase : public SimDrives {
  protected:

@@ -7,12 +7,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/core/text.h"
 #include "platform/files/file_system.h"
 #include "platform/files/whole_file.h"
+#include "tests/native/fixture_bytes.h"
 #include "tests/native/platform/sim_drives_fixture.h"
 #include "tests/native/setup/install/fake_host.h"
 
@@ -31,10 +30,7 @@ File3=(App)\DATA\SONG.TXT|曲１.TXT
 File4=(Dch)(App)\DISK2.TXT
 )";
 
-std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(FIXTURE_DIR) + "/szdd/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string Fixture(const std::string& name) { return FixtureBytes("szdd/" + name); }
 
 class SetupRun : public SimDrives {
  protected:
