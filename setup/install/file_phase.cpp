@@ -16,16 +16,6 @@ namespace fs = platform::fs;
 
 namespace {
 
-std::string FileNameOf(std::string_view path) {
-  const std::size_t cut = path.find_last_of("\\:");
-  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
-}
-
-std::string FolderOf(std::string_view path) {
-  const std::size_t cut = path.find_last_of("\\:");
-  return std::string(cut == std::string_view::npos ? std::string_view() : path.substr(0, cut + 1));
-}
-
 // The size of a source as the run counts it; none when it is missing or too large to count.
 std::optional<std::uint64_t> CountedSize(const std::string& source) {
   fs::FileSearch search(source);
@@ -107,11 +97,14 @@ Expansion CopyExpandFile(const std::string& source, const std::string& destinati
   Expansion expansion;
   expansion.file = RemoveBackslash(tempFolder, "B") + "\\" + std::string(kExpansionFileName);
   expansion.destination = destination;
-  if (FileNameOf(destination) == kAutoExtName) {
+  const std::string_view name = FileNamePart(destination);
+  if (name == kAutoExtName) {
     const std::string recorded = platform::lz::ExpandedPathOf(source);
     if (!recorded.empty()) {
-      expansion.destination = RemoveBackslash(FolderOf(destination), "B") + "\\" +
-                              MapString(FileNameOf(recorded), kLcmapUppercase);
+      const std::string_view folder =
+          std::string_view(destination).substr(0, destination.size() - name.size());
+      expansion.destination =
+          RemoveBackslash(folder, "B") + "\\" + MapString(FileNamePart(recorded), kLcmapUppercase);
     }
   }
   if (fs::FileExists(expansion.file)) (void)DeleteFileForced(expansion.file);

@@ -76,6 +76,10 @@ std::size_t ShiftJisLength(std::string_view s) {
   return width;
 }
 
+std::string_view FileNamePart(std::string_view path) {
+  return path.substr(path.find_last_of("\\:") + 1);  // npos + 1 == 0: all of it
+}
+
 std::string AddBackslash(std::string_view path, std::string_view side) {
   std::string result;
   result.reserve(path.size() + 1);

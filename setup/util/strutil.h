@@ -29,6 +29,8 @@ std::string RightPart(std::string_view s, int n);
 std::string LeftPartInShiftJis(std::string_view s, int n);
 // The length of s in Shift-JIS bytes, counted as LeftPartInShiftJis counts them.
 std::size_t ShiftJisLength(std::string_view s);
+// The file-name part of a path: the text after its last "\" or ":" (all of it without either).
+std::string_view FileNamePart(std::string_view path);
 // side: only its first character counts, "T" for the start of the path, "B" for its end.
 std::string AddBackslash(std::string_view path, std::string_view side);
 std::string RemoveBackslash(std::string_view path, std::string_view side);

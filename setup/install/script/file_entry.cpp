@@ -13,10 +13,9 @@ struct SplitPath {
 };
 
 SplitPath SplitSourcePath(std::string_view path) {
-  const std::size_t nameAt = path.find_last_of("\\:") + 1;  // npos + 1 == 0
   const std::size_t lastBackslash = path.rfind('\\');
   const std::size_t folderEnd = lastBackslash != std::string_view::npos ? lastBackslash : 0;
-  return {path.substr(0, folderEnd), path.substr(nameAt)};
+  return {path.substr(0, folderEnd), FileNamePart(path)};
 }
 
 // A path that begins with a macro and holds no "\" or ":" behind it ("(App)VIEWER.EX_") would

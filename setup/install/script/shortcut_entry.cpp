@@ -4,16 +4,13 @@
 
 #include "setup/install/script/script_tag.h"
 #include "setup/install/script/shortcut_boxes.h"
+#include "setup/util/strutil.h"
 
 namespace setup {
 
 namespace {
 
 constexpr int kPlaceTagLength = 5;
-
-std::string_view FileNameOf(std::string_view path) {
-  return path.substr(path.find_last_of("\\:") + 1);  // npos + 1 == 0: all of it
-}
 
 ShortcutPlace PlaceOf(std::string_view tag) {
   if (tag == kPlaceDesktop) return ShortcutPlace::kDesktop;
@@ -37,7 +34,7 @@ ShortcutLink ResolveShortcut(const ShortcutEntry& entry, const MacroFolders& fol
   if (entry.name == kDefaultShortcutName) {
     // The target's file name is a name, not script syntax: a comma or brackets in it stay.
     link.place = ShortcutPlace::kPrograms;
-    link.linkName = FileNameOf(link.target);
+    link.linkName = FileNamePart(link.target);
     return link;
   }
   std::string_view name = entry.name;
