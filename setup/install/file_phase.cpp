@@ -16,11 +16,16 @@ namespace fs = platform::fs;
 
 namespace {
 
-// The size of a source as the run counts it; none when it is missing or too large to count.
-std::optional<std::uint64_t> CountedSize(const std::string& source) {
+// Adds the source's size to `sum` while every size so far was usable: a missing source, or one
+// too large to count, makes the sizes unknown for the rest of the run; an empty file counts as 1.
+void CountSize(const std::string& source, InstallRun& run, std::uint64_t& sum) {
+  if (!run.sizeKnown) return;
   fs::FileSearch search(source);
-  if (!search.Found() || !fs::IsCountableSize(search.Current().size)) return std::nullopt;
-  return search.Current().size == 0 ? 1 : search.Current().size;
+  if (!search.Found() || !fs::IsCountableSize(search.Current().size)) {
+    run.sizeKnown = false;
+    return;
+  }
+  sum += search.Current().size == 0 ? 1 : search.Current().size;
 }
 
 // Asks for the next disk until its first file is there. False when the user refuses.
@@ -59,14 +64,12 @@ void ShowProgress(int k, int n, const InstallRun& run, RunHost& host) {
       percent, std::to_string(percent) + "%(" + std::to_string(k) + "/" + std::to_string(n) + ")");
 }
 
-void CountCopied(const std::string& source, InstallRun& run) {
-  if (!run.sizeKnown) return;
-  const std::optional<std::uint64_t> size = CountedSize(source);
-  if (!size) {
-    run.sizeKnown = false;
-    return;
+// A component registers itself from the installed path, whether it was copied now or kept;
+// a failure has been shown by the registration and is not one of the run's.
+void RegisterIfAsked(const FileEntry& entry, const std::string& destination, RunHost& host) {
+  if (RegistersComponent(entry.options) && fs::FileExists(destination)) {
+    (void)RegisterComponent(host, destination);
   }
-  run.copiedBytes += *size;
 }
 
 struct FileOutcome {
@@ -84,9 +87,7 @@ FileOutcome InstallOne(const FileEntry& entry, const std::string& source,
   // A file the user chose to keep is the user's own: the uninstall must not delete it.
   const bool keptByUser = !copy && !run.overwrite;
   outcome.recorded = outcome.error.Ok() && !keptByUser;
-  if (RegistersComponent(entry.options) && fs::FileExists(destination)) {
-    (void)RegisterComponent(host, destination);  // it has shown its own failure
-  }
+  RegisterIfAsked(entry, destination, host);
   return outcome;
 }
 
@@ -113,15 +114,7 @@ Expansion CopyExpandFile(const std::string& source, const std::string& destinati
 }
 
 void MeasureSources(const std::vector<FileEntry>& planFiles, InstallRun& run) {
-  for (const FileEntry& entry : planFiles) {
-    if (!run.sizeKnown) return;
-    const std::optional<std::uint64_t> size = CountedSize(entry.source);
-    if (!size) {
-      run.sizeKnown = false;
-      return;
-    }
-    run.totalBytes += *size;
-  }
+  for (const FileEntry& entry : planFiles) CountSize(entry.source, run, run.totalBytes);
 }
 
 PhaseEnd CopyPlanFiles(const std::vector<FileEntry>& planFiles, InstallRun& run, RunHost& host) {
@@ -148,14 +141,12 @@ PhaseEnd CopyPlanFiles(const std::vector<FileEntry>& planFiles, InstallRun& run,
       // A damaged or unreadable compressed file: its own reason, and nothing is installed. A
       // component already in place is registered all the same, as after any failed copy.
       outcome.error = expansion->result;
-      if (RegistersComponent(entry.options) && fs::FileExists(destination)) {
-        (void)RegisterComponent(host, destination);
-      }
+      RegisterIfAsked(entry, destination, host);
     } else {
       outcome = InstallOne(entry, source, destination, run, host);
     }
     if (expansion) (void)DeleteFileForced(expansion->file);
-    CountCopied(entry.source, run);
+    CountSize(entry.source, run, run.copiedBytes);
     ShowProgress(k, n, run, host);
     if (host.ProcessMessagesAndCheckAbort()) return PhaseEnd::kAbortRequested;
     host.Pause(run.setupSpeed);
