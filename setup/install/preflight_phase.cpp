@@ -31,12 +31,6 @@ bool IsFullPath(std::string_view path) {
   return drive || (path.size() > 2 && path.substr(0, 2) == "\\\\");
 }
 
-bool IsFolder(const std::string& path) {
-  std::uint32_t attributes = 0;
-  return fs::ReadAttributes(RemoveBackslash(path, "B"), attributes).Ok() &&
-         (attributes & fs::attr::kDirectory) != 0;
-}
-
 // Why the folder cannot be the target, or nothing.
 std::string RefusalOf(std::string_view target) {
   if (!IsFullPath(target)) {

@@ -25,10 +25,7 @@ bool CountsForFolder(const fs::FoundFile& entry) {
 platform::Error MakeMissingFolder(const std::string& level) {
   const platform::Error made = fs::MakeFolder(level);
   if (made != platform::error::kAlreadyExists) return made;
-  std::uint32_t attributes = 0;
-  const bool isFolder =
-      fs::ReadAttributes(level, attributes).Ok() && (attributes & fs::attr::kDirectory) != 0;
-  return isFolder ? platform::error::kSuccess : made;
+  return IsFolder(level) ? platform::error::kSuccess : made;
 }
 
 }  // namespace
@@ -43,6 +40,12 @@ platform::Error CopyFileForced(const std::string& source, const std::string& tar
 platform::Error DeleteFileForced(const std::string& file) {
   (void)fs::WriteAttributes(file, fs::attr::kArchive);  // the delete tells whether it mattered
   return fs::DeleteOneFile(file);
+}
+
+bool IsFolder(const std::string& path) {
+  std::uint32_t attributes = 0;
+  return fs::ReadAttributes(RemoveBackslash(path, "B"), attributes).Ok() &&
+         (attributes & fs::attr::kDirectory) != 0;
 }
 
 bool FolderExists(const std::string& path) {

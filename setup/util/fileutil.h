@@ -17,6 +17,9 @@ platform::Error DeleteFileForced(const std::string& file);
 // The folder holds at least one entry that is neither hidden nor system: every folder below a
 // drive's root has ".", a root needs a visible entry. With or without a trailing backslash.
 bool FolderExists(const std::string& path);
+// A folder of that name is there, whatever its attributes and contents (FolderExists does not
+// see a hidden folder that holds nothing visible). With or without a trailing backslash.
+bool IsFolder(const std::string& path);
 // Creates every missing level that a backslash ends, from the top down: "C:\A\B\" makes A and
 // B, "C:\A\B" only A. The result is that of the last creation tried, success when none was
 // needed.
