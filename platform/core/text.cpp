@@ -9,25 +9,6 @@ namespace platform::text {
 
 namespace {
 
-// The bytes of the UTF-8 character that starts at `at` (one byte for a broken sequence).
-std::size_t CharacterLength(std::string_view utf8, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(utf8[at]);
-  std::size_t length = 1;
-  if (lead >= 0xF0) {
-    length = 4;
-  } else if (lead >= 0xE0) {
-    length = 3;
-  } else if (lead >= 0xC0) {
-    length = 2;
-  }
-  std::size_t n = 1;
-  while (n < length && at + n < utf8.size() &&
-         (static_cast<unsigned char>(utf8[at + n]) & 0xC0) == 0x80) {
-    ++n;
-  }
-  return n;
-}
-
 // A character is held when its Shift-JIS form reads back as the same character. The converters
 // of the platforms map some characters to the bytes of others ("¥" to the backslash's byte, the
 // overline to the tilde's) and may replace others by a look-alike; both fail this test.
@@ -45,7 +26,7 @@ SjisText CheckEachCharacter(std::string_view utf8) {
       result.bytes += utf8[at++];
       continue;
     }
-    const std::size_t length = CharacterLength(utf8, at);
+    const std::size_t length = Utf8CharacterLength(utf8.substr(at));
     const std::string_view character = utf8.substr(at, length);
     if (Holds(character, sjis)) {
       result.bytes += sjis;
@@ -66,6 +47,20 @@ bool IsAscii(std::string_view text) {
 }
 
 }  // namespace
+
+std::size_t Utf8CharacterLength(std::string_view utf8) {
+  const auto lead = static_cast<unsigned char>(utf8.front());
+  const std::size_t announced = lead >= 0xF0 && lead <= 0xF4   ? 4
+                                : lead >= 0xE0 && lead <= 0xEF ? 3
+                                : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                               : 1;
+  std::size_t length = 1;
+  while (length < announced && length < utf8.size() &&
+         (static_cast<unsigned char>(utf8[length]) & 0xC0) == 0x80) {
+    ++length;
+  }
+  return length;
+}
 
 SjisText ToSjis(std::string_view utf8) {
   // Plain ASCII is the same in both, except that the code page reads it back the same way too.

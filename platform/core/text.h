@@ -27,6 +27,11 @@ struct SjisText {
 SjisText ToSjis(std::string_view utf8);
 std::string SjisToUtf8(std::string_view sjis);
 
+// The bytes of the UTF-8 character at the start of `utf8` (not empty): its lead byte and as many
+// continuation bytes as the lead announces and follow it. A broken sequence is its first byte
+// with the continuation bytes behind it, never a byte that starts a character of its own.
+std::size_t Utf8CharacterLength(std::string_view utf8);
+
 namespace detail {
 // The back end's own converter towards Shift-JIS; what it does with characters that the code
 // page cannot hold is its own affair, ToSjis checks every character on the way back.

@@ -14,14 +14,6 @@ namespace platform::text {
 
 namespace {
 
-// Length of the UTF-8 sequence that starts with `lead`, 1 for a stray byte.
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
-  if (lead >= 0xC2) return 2;
-  return 1;
-}
-
 // One descriptor per direction for the life of the thread: opening one costs more than
 // converting a short text, and checks convert character by character. Each use starts from the
 // initial shift state.
@@ -91,10 +83,7 @@ std::string Convert(const char* to, const char* from, std::string_view input,
 // A broken sequence gives up its first byte and the continuation bytes that follow it, never a
 // byte that starts a character of its own (a line end behind a broken character stays).
 std::size_t SkipUtf8(const char* p, std::size_t left) {
-  const std::size_t n = std::min(Utf8Length(static_cast<unsigned char>(*p)), left);
-  std::size_t skip = 1;
-  while (skip < n && (static_cast<unsigned char>(p[skip]) & 0xC0) == 0x80) ++skip;
-  return skip;
+  return Utf8CharacterLength(std::string_view(p, left));
 }
 
 std::size_t SkipOne(const char*, std::size_t) { return 1; }

@@ -22,15 +22,10 @@ struct Character {
 // sequence is its first byte with the continuation bytes that follow it, written as one "?", and
 // so is a character that the code page cannot hold.
 Character NextCharacter(std::string_view s) {
-  const auto lead = static_cast<unsigned char>(s.front());
-  const std::size_t expected = lead >= 0xF0 && lead <= 0xF4   ? 4
-                               : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xC2 && lead <= 0xDF ? 2
-                                                              : 1;
   Character c;
-  while (c.length < expected && c.length < s.size() && IsContinuation(s[c.length])) ++c.length;
-  if (lead >= 0x80 && c.length == expected && expected > 1) {
-    c.width = std::max<std::size_t>(1, platform::text::Utf8ToSjis(s.substr(0, c.length)).size());
+  c.length = platform::text::Utf8CharacterLength(s);
+  if (static_cast<unsigned char>(s.front()) >= 0x80) {
+    c.width = platform::text::Utf8ToSjis(s.substr(0, c.length)).size();
   }
   return c;
 }
@@ -66,15 +61,7 @@ std::string LeftPartInShiftJis(std::string_view s, int n) {
   return std::string(s.substr(0, end));
 }
 
-std::size_t ShiftJisLength(std::string_view s) {
-  std::size_t width = 0;
-  for (std::size_t at = 0; at < s.size();) {
-    const Character c = NextCharacter(s.substr(at));
-    width += c.width;
-    at += c.length;
-  }
-  return width;
-}
+std::size_t ShiftJisLength(std::string_view s) { return platform::text::Utf8ToSjis(s).size(); }
 
 std::string_view FileNamePart(std::string_view path) {
   return path.substr(path.find_last_of("\\:") + 1);  // npos + 1 == 0: all of it
