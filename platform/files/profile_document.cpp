@@ -1,5 +1,6 @@
 #include "platform/files/profile_document.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/core/text.h"
@@ -277,20 +278,26 @@ std::string Document::ToFileText(std::string_view utf8) const {
   return IsShiftJis() ? Utf8ToSjis(utf8) : std::string(utf8);
 }
 
-bool Document::CanHold(std::string_view utf8) const {
-  return !IsShiftJis() || IsAscii(utf8) || text::ToSjis(utf8).Complete();
+std::optional<std::string> Document::ToHeldFileText(std::string_view utf8) const {
+  if (!IsShiftJis() || IsAscii(utf8)) return std::string(utf8);
+  text::SjisText sjis = text::ToSjis(utf8);
+  if (!sjis.Complete()) return std::nullopt;
+  return std::move(sjis.bytes);
 }
+
+bool Document::CanHold(std::string_view utf8) const { return ToHeldFileText(utf8).has_value(); }
 
 std::string Document::Value(std::string_view section, std::string_view key,
                             std::string_view fallback, std::size_t size) const {
-  const bool shiftJis = IsShiftJis();
-  const std::string sectionText = ToFileText(section);
-  const std::string keyText = ToFileText(key);
   // A name the file cannot hold names nothing in it (its '?' must not find a "?" key).
-  const bool nameable = CanHold(section) && CanHold(key);
-  const Place place = Locate(text_, shiftJis, Trim(sectionText), Trim(keyText));
-  if (nameable && place.keyFound && place.keyLine.hasValue) {
-    return ShapeFoundValue(place.keyLine.value, shiftJis, size);
+  const std::optional<std::string> sectionText = ToHeldFileText(section);
+  const std::optional<std::string> keyText = ToHeldFileText(key);
+  if (sectionText && keyText) {
+    const bool shiftJis = IsShiftJis();
+    const Place place = Locate(text_, shiftJis, Trim(*sectionText), Trim(*keyText));
+    if (place.keyFound && place.keyLine.hasValue) {
+      return ShapeFoundValue(place.keyLine.value, shiftJis, size);
+    }
   }
   return ShapeFallback(fallback, size);
 }
@@ -324,10 +331,10 @@ bool Document::SetValue(std::string_view section, std::string_view key, std::str
 }
 
 bool Document::RemoveSection(std::string_view section) {
-  if (!CanHold(section)) return false;
+  const std::optional<std::string> sectionText = ToHeldFileText(section);
+  if (!sectionText) return false;
   const bool shiftJis = IsShiftJis();
-  const std::string sectionText = ToFileText(section);
-  const std::string_view name = Trim(sectionText);
+  const std::string_view name = Trim(*sectionText);
   // The lines in front of the first section header form the section with the empty name.
   bool found = name.empty();
   std::size_t from = 0;
@@ -393,18 +400,20 @@ IndexedDocument::IndexedDocument(std::string bytes) : document_(std::move(bytes)
 
 std::string IndexedDocument::Value(std::string_view section, std::string_view key,
                                    std::string_view fallback, std::size_t size) const {
-  const bool shiftJis = document_.IsShiftJis();
-  const std::string sectionText = document_.ToFileText(section);
   // A name the file cannot hold names nothing in it, as in Document::Value.
-  const bool nameable = document_.CanHold(section) && document_.CanHold(key);
-  const auto keys = sections_.find(NameKey(Trim(sectionText), shiftJis));
-  if (nameable && keys != sections_.end()) {
-    const std::string keyText = document_.ToFileText(key);
-    const auto found = keys->second.find(NameKey(Trim(keyText), shiftJis));
-    if (found != keys->second.end() && found->second.hasValue) {
-      const std::string_view value = std::string_view(document_.text_)
-                                         .substr(found->second.valueAt, found->second.valueLength);
-      return ShapeFoundValue(value, shiftJis, size);
+  const std::optional<std::string> sectionText = document_.ToHeldFileText(section);
+  const std::optional<std::string> keyText = document_.ToHeldFileText(key);
+  if (sectionText && keyText) {
+    const bool shiftJis = document_.IsShiftJis();
+    const auto keys = sections_.find(NameKey(Trim(*sectionText), shiftJis));
+    if (keys != sections_.end()) {
+      const auto found = keys->second.find(NameKey(Trim(*keyText), shiftJis));
+      if (found != keys->second.end() && found->second.hasValue) {
+        const std::string_view value =
+            std::string_view(document_.text_)
+                .substr(found->second.valueAt, found->second.valueLength);
+        return ShapeFoundValue(value, shiftJis, size);
+      }
     }
   }
   return ShapeFallback(fallback, size);

@@ -24,6 +24,7 @@
 // new key goes behind the last line of its section, a new section at the end of the file.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -65,6 +66,8 @@ class Document {
 
   bool IsShiftJis() const { return encoding_ == Encoding::kShiftJis; }
   std::string ToFileText(std::string_view utf8) const;
+  // The text in the file's encoding; nothing when the file cannot hold it unaltered.
+  std::optional<std::string> ToHeldFileText(std::string_view utf8) const;
 
   Encoding encoding_ = Encoding::kShiftJis;
   std::string text_;  // Shift-JIS; UTF-8 for a file with a byte-order mark
