@@ -4,7 +4,6 @@
 
 #include <set>
 
-#include "platform/core/text.h"
 #include "platform/system/machine.h"
 
 namespace platform::sim {
@@ -20,10 +19,6 @@ struct Machine {
 Machine& State() {
   static Machine machine;
   return machine;
-}
-
-std::string Limited(const std::string& folder) {
-  return text::ToSjis(folder).bytes.size() > machine::kFolderLimit ? std::string() : folder;
 }
 
 }  // namespace
@@ -45,9 +40,9 @@ void HoldElsewhere(const std::string& name, bool held) {
 
 namespace platform::machine {
 
-std::string TempFolder() { return sim::Limited(sim::State().setup.tempFolder); }
-std::string WindowsFolder() { return sim::Limited(sim::State().setup.windowsFolder); }
-std::string SystemFolder() { return sim::Limited(sim::State().setup.systemFolder); }
+std::string detail::ReportedTempFolder() { return sim::State().setup.tempFolder; }
+std::string detail::ReportedWindowsFolder() { return sim::State().setup.windowsFolder; }
+std::string detail::ReportedSystemFolder() { return sim::State().setup.systemFolder; }
 std::string ProgramPath() { return sim::State().setup.programPath; }
 std::string FirstArgument() { return sim::State().setup.firstArgument; }
 

@@ -18,6 +18,13 @@ std::string TempFolder();
 std::string WindowsFolder();
 std::string SystemFolder();
 
+namespace detail {
+// The folders as the back end finds them, whatever their length.
+std::string ReportedTempFolder();
+std::string ReportedWindowsFolder();
+std::string ReportedSystemFolder();
+}  // namespace detail
+
 // The full path of the running program's file.
 std::string ProgramPath();
 // The first argument of the command line, without its quotes; empty when there is none.

@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "platform/core/text.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 
@@ -29,21 +28,20 @@ std::string AskForFolder(Query query) {
     }
     buffer.resize(length + 1);
   }
-  std::string folder = win32::Narrow(buffer);
-  return text::ToSjis(folder).bytes.size() > kFolderLimit ? std::string() : folder;
+  return win32::Narrow(buffer);
 }
 
 }  // namespace
 
-std::string TempFolder() {
+std::string detail::ReportedTempFolder() {
   return AskForFolder([](DWORD size, wchar_t* out) { return GetTempPathW(size, out); });
 }
 
-std::string WindowsFolder() {
+std::string detail::ReportedWindowsFolder() {
   return AskForFolder([](DWORD size, wchar_t* out) { return GetWindowsDirectoryW(out, size); });
 }
 
-std::string SystemFolder() {
+std::string detail::ReportedSystemFolder() {
   return AskForFolder([](DWORD size, wchar_t* out) { return GetSystemDirectoryW(out, size); });
 }
 
@@ -64,10 +62,9 @@ std::string ProgramPath() {
 std::string FirstArgument() {
   int count = 0;
   LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (arguments == nullptr) return {};
-  const std::string first = count > 1 ? win32::Narrow(arguments[1]) : std::string();
-  LocalFree(arguments);
-  return first;
+  const win32::UniqueLocalMemory held(arguments);
+  if (arguments == nullptr || count < 2) return {};
+  return win32::Narrow(arguments[1]);
 }
 
 struct InstanceLock::State {

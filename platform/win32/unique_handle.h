@@ -117,6 +117,14 @@ struct LzFileTraits {
   static void Close(Handle handle) noexcept { LZClose(handle); }
 };
 
+// Memory the system allocated for the caller (CommandLineToArgvW), given back by LocalFree.
+struct LocalMemoryTraits {
+  using Handle = void*;
+  static Handle None() noexcept { return nullptr; }
+  static bool Valid(Handle handle) noexcept { return handle != nullptr; }
+  static void Close(Handle handle) noexcept { LocalFree(handle); }
+};
+
 using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
 using UniqueFile = UniqueHandle<FileHandleTraits>;
 using UniqueFind = UniqueHandle<FindHandleTraits>;
@@ -129,6 +137,7 @@ using UniqueMemoryDc = UniqueHandle<MemoryDcTraits>;
 using UniqueIcon = UniqueHandle<IconTraits>;
 using UniqueModule = UniqueHandle<ModuleTraits>;
 using UniqueLzFile = UniqueHandle<LzFileTraits>;
+using UniqueLocalMemory = UniqueHandle<LocalMemoryTraits>;
 
 // The device context of a window (or of the screen, for a null window), given back to the
 // window it came from.
