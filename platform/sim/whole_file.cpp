@@ -60,7 +60,7 @@ Error ReadAll(const std::string& path, std::string& bytes) {
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
   in.seekg(0, std::ios::beg);
-  if (size >= 0x7FFFFFFF) return error::kFileTooLarge;
+  if (size > 0 && !IsCountableSize(static_cast<std::uint64_t>(size))) return error::kFileTooLarge;
   if (size < 0) {
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   } else {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/files/file_system.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 
@@ -18,7 +19,7 @@ Error LastError() { return Error(static_cast<std::uint32_t>(GetLastError())); }
 Error ReadOpenFile(HANDLE file, std::string& bytes) {
   LARGE_INTEGER size{};
   if (GetFileSizeEx(file, &size) == FALSE) return LastError();
-  if (size.QuadPart >= 0x7FFFFFFF) return error::kFileTooLarge;
+  if (!IsCountableSize(static_cast<std::uint64_t>(size.QuadPart))) return error::kFileTooLarge;
   bytes.resize(static_cast<std::size_t>(size.QuadPart));
   DWORD got = 0;
   if (bytes.empty()) return error::kSuccess;
