@@ -26,6 +26,8 @@ Machine& State() {
 void SetMachine(const MachineSetup& setup) {
   State().setup = setup;
   State().heldElsewhere.clear();
+  ForgetFileVersions();
+  ForgetShellChanges();
 }
 
 void HoldElsewhere(const std::string& name, bool held) {

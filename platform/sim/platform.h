@@ -36,6 +36,10 @@ class SimWindowSystem final : public WindowSystem {
   void StartWindowDrag(TForm& form, int x, int y) override;
   void ShellOpen(const std::string& document) override { shellOpened.push_back(document); }
   void PostQuit() override { quitPosted = true; }
+  std::optional<FolderBrowseResult> BrowseForFolder(const FolderBrowseRequest& request) override;
+  // Half the font's height for each single-byte character, the whole height for any other; the
+  // height of a line is the font's.
+  TextExtent MeasureText(const TFont& font, const std::string& text) override;
 
   // The virtual clock. Actions run at their time, in the order they were scheduled, as if
   // they were messages: only while messages are processed.
@@ -60,6 +64,11 @@ class SimWindowSystem final : public WindowSystem {
   std::vector<ShownBox> shownBoxes;
   std::deque<int> boxAnswers;  // answers given in turn; kIdOk (or kIdYes) when none is left
   std::vector<FileDialogRequest> shownDialogs;
+  std::vector<FolderBrowseRequest> shownBrowsers;
+  std::deque<std::optional<FolderBrowseResult>> browseAnswers;  // nullopt (or none): cancelled
+  // The screen: a maximised form takes its size (frame included) when it is shown.
+  int screenWidth = 1024;
+  int screenHeight = 768;
   std::deque<std::optional<std::string>> dialogAnswers;  // nullopt (or none left): cancelled
   struct Drag {
     TForm* form;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/core/text.h"
 #include "platform/sim/platform.h"
 #include "platform/ui/application.h"
 #include "platform/ui/timer.h"
@@ -13,7 +14,18 @@ class SimPeer final : public WindowPeer {
   ~SimPeer() override { system_.Unregister(handle_); }
   SimWindowSystem& System() { return system_; }
   WindowHandle Handle() const override { return handle_; }
-  void Update(Aspect) override {}
+  // A form that is shown is sized (maximised: to the screen) and becomes the active window, in
+  // that order, as on the platform.
+  void Update(Aspect aspect) override {
+    auto* form = dynamic_cast<TForm*>(system_.ControlOf(handle_));
+    if (aspect != Aspect::Visible || form == nullptr || !form->Visible()) return;
+    if (form->WindowState() == TWindowState::wsMaximized) {
+      form->Resized(system_.screenWidth, system_.screenHeight);
+    } else {
+      form->Resized(form->Width(), form->Height());
+    }
+    form->Activated();
+  }
   void DefaultHandler(Message& message) override { message.result = 0; }
 
  private:
@@ -161,6 +173,38 @@ bool SimWindowSystem::ExecuteFileDialog(FileDialogRequest& request) {
 void SimWindowSystem::StartWindowDrag(TForm& form, int x, int y) {
   capture_ = nullptr;
   drags.push_back({&form, x, y});
+}
+
+std::optional<FolderBrowseResult> SimWindowSystem::BrowseForFolder(
+    const FolderBrowseRequest& request) {
+  shownBrowsers.push_back(request);
+  if (browseAnswers.empty()) return std::nullopt;
+  std::optional<FolderBrowseResult> answer = browseAnswers.front();
+  browseAnswers.pop_front();
+  return answer;
+}
+
+TextExtent SimWindowSystem::MeasureText(const TFont& font, const std::string& caption) {
+  const int lineHeight = font.heightPx > 0 ? font.heightPx : font.size * 96 / 72;
+  TextExtent extent{0, lineHeight};
+  int width = 0;
+  for (std::size_t i = 0; i < caption.size();) {
+    const unsigned char c = static_cast<unsigned char>(caption[i]);
+    if (c == '\r' || c == '\n') {
+      const bool pair = c == '\r' && i + 1 < caption.size() && caption[i + 1] == '\n';
+      i += pair ? 2 : 1;
+      extent.width = std::max(extent.width, width);
+      extent.height += lineHeight;
+      width = 0;
+      continue;
+    }
+    const std::size_t length =
+        std::max<std::size_t>(1, text::Utf8CharacterLength(std::string_view(caption).substr(i)));
+    width += length == 1 ? lineHeight / 2 : lineHeight;
+    i += length;
+  }
+  extent.width = std::max(extent.width, width);
+  return extent;
 }
 
 int SimWindowSystem::ShowMessageBox(const std::string& text, const std::string& caption,

@@ -4,6 +4,7 @@
 
 #include "platform/core/exception.h"
 #include "platform/core/services.h"
+#include "platform/ui/application.h"
 
 namespace platform {
 
@@ -71,6 +72,7 @@ void TControl::SetCaption(const std::string& caption) {
   if (caption == caption_) return;
   caption_ = caption;
   Changed(Aspect::Caption);
+  TextChanged();
 }
 
 void TControl::SetHint(const std::string& hint) {
@@ -115,6 +117,13 @@ void TControl::SetFont(const TFont& font) {
   font_ = font;
   parentFont_ = false;
   Changed(Aspect::Font);
+  TextChanged();
+}
+
+const TFont& TControl::EffectiveFont() const {
+  const TControl* c = this;
+  while (c->ParentFont() && c->Parent() != nullptr) c = c->Parent();
+  return c->Font();
 }
 
 void TControl::UpdatePeer() {
@@ -281,7 +290,16 @@ void TForm::SetWindowState(TWindowState state) {
   Changed(Aspect::WindowState);
 }
 
+void TForm::DisableCloseItem() {
+  closeItemEnabled_ = false;
+  Changed(Aspect::CloseItem);
+}
+
 void TForm::Close() {
+  if (modal_) {
+    modalResult_ = mrCancel;
+    return;
+  }
   if (OnClose) OnClose(this);
   SetVisible(false);
 }
@@ -292,6 +310,40 @@ void TForm::WndProc(Message& message) {
     return;
   }
   TWinControl::WndProc(message);
+}
+
+int TForm::ShowModal() {
+  modal_ = true;
+  modalResult_ = mrNone;
+  Show();
+  while (!Application().Terminated()) {
+    Application().HandleMessage();
+    if (modalResult_ != mrNone && CloseQuery()) break;
+  }
+  modal_ = false;
+  SetVisible(false);
+  return modalResult_;
+}
+
+bool TForm::CloseQuery() {
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  if (!canClose) {
+    modalResult_ = mrNone;
+    return false;
+  }
+  if (OnClose) OnClose(this);
+  return true;
+}
+
+void TForm::Activated() {
+  if (OnActivate) OnActivate(this);
+}
+
+void TForm::Resized(int outerWidth, int outerHeight) {
+  outerWidth_ = outerWidth;
+  outerHeight_ = outerHeight;
+  if (OnResize) OnResize(this);
 }
 
 }  // namespace platform

@@ -22,6 +22,10 @@ inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clNavy = 0x800000;
 
+// The character set a font is asked for in: the texts of these programs are Japanese; a Latin
+// face for Latin text takes the ANSI set.
+enum class TFontCharset { ShiftJis, Ansi };
+
 struct TFont {
   std::string name = "ＭＳ Ｐゴシック";
   int size = 9;      // points
@@ -29,6 +33,7 @@ struct TFont {
   TColor color = clWindowText;
   bool bold = false;
   bool italic = false;
+  TFontCharset charset = TFontCharset::ShiftJis;
   bool operator==(const TFont&) const = default;
 };
 
@@ -48,6 +53,10 @@ enum class ControlKind {
   ScrollBar,
   Image,
   Memo,
+  GroupBox,
+  CheckBox,
+  Edit,
+  ProgressBar,
 };
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
@@ -95,6 +104,8 @@ class TControl : public TComponent {
   void SetFont(const TFont& font);
   bool ParentFont() const { return parentFont_; }
   void SetParentFont(bool value) { parentFont_ = value; }
+  // The font the control draws with: its own, or while ParentFont holds, its parent's.
+  const TFont& EffectiveFont() const;
 
   void SetName(const std::string& name) override;
 
@@ -104,6 +115,8 @@ class TControl : public TComponent {
 
  protected:
   void Changed(Aspect aspect);
+  // The caption or the font changed: a control that sizes itself to its text does it here.
+  virtual void TextChanged() {}
   virtual void CreatePeerNow();
   void DestroyPeer();
 
@@ -203,8 +216,24 @@ class TCustomComboBox : public TWinControl {
   TComboBoxStyle style_ = TComboBoxStyle::csDropDown;
 };
 
-enum class TFormBorderStyle { bsSizeable, bsNone };
-enum class TWindowState { wsNormal, wsMinimized };
+// bsSingle: a fixed frame with a caption, which the user cannot size.
+enum class TFormBorderStyle { bsSizeable, bsNone, bsSingle };
+enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+// The buttons of a form's caption bar. Without the system menu there are none at all.
+struct TBorderIcons {
+  bool systemMenu = true;
+  bool minimize = true;
+  bool maximize = true;
+  bool operator==(const TBorderIcons&) const = default;
+};
+
+// Modal results, with the platform's values.
+inline constexpr int mrNone = 0;
+inline constexpr int mrOk = 1;
+inline constexpr int mrCancel = 2;
+
+using TCloseQueryEvent = std::function<void(TComponent* sender, bool& canClose)>;
 
 class TForm : public TWinControl {
  public:
@@ -214,16 +243,30 @@ class TForm : public TWinControl {
   ControlKind Kind() const override { return ControlKind::Form; }
 
   void Show();
+  // A modal form ends its modal loop (with mrCancel); another form closes at once.
   void Close();
   void WndProc(Message& message) override;
+
+  // Shows the form and runs the message loop until its modal result is set and the close query
+  // lets it close; then OnClose runs and the form is hidden. Returns the modal result.
+  int ShowModal();
+  bool Modal() const { return modal_; }
+  int ModalResult() const { return modalResult_; }
+  // A result other than mrNone ends the modal loop at its next turn.
+  void SetModalResult(int result) { modalResult_ = result; }
 
   // The form's bounds are its client area; the window adds its frame (none when borderless).
   int ClientWidth() const { return Width(); }
   int ClientHeight() const { return Height(); }
   void SetClientWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
   void SetClientHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+  // The window's outer size, frame included, as the window system last reported it.
+  int OuterWidth() const { return outerWidth_; }
+  int OuterHeight() const { return outerHeight_; }
   TFormBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TFormBorderStyle style) { borderStyle_ = style; }
+  const TBorderIcons& BorderIcons() const { return borderIcons_; }
+  void SetBorderIcons(const TBorderIcons& icons) { borderIcons_ = icons; }
   bool CenterOnFirstShow() const { return centerOnFirstShow_; }
   void SetCenterOnFirstShow(bool value) { centerOnFirstShow_ = value; }
   // Name of the icon in the program's resources.
@@ -231,14 +274,39 @@ class TForm : public TWinControl {
   void SetIconName(const std::string& name) { iconName_ = name; }
   TWindowState WindowState() const { return windowState_; }
   void SetWindowState(TWindowState state);
+  // The form whose window owns this one's: an owned window stays in front of its owner.
+  TForm* OwnerForm() const { return ownerForm_; }
+  void SetOwnerForm(TForm* form) { ownerForm_ = form; }
+  // Greys the Close item of the system menu, and with it the caption's close box.
+  void DisableCloseItem();
+  bool CloseItemEnabled() const { return closeItemEnabled_; }
 
   TNotifyEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
+  // The form's window became the active one (also when a box it owned goes away).
+  TNotifyEvent OnActivate;
+  // The window's size changed, the first showing included.
+  TNotifyEvent OnResize;
+
+  // Reports of the window system.
+  void Activated();
+  void Resized(int outerWidth, int outerHeight);
 
  private:
+  // The end of a modal loop: true when the close query lets the form close.
+  bool CloseQuery();
+
   TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
+  TBorderIcons borderIcons_;
   bool centerOnFirstShow_ = false;
   std::string iconName_;
   TWindowState windowState_ = TWindowState::wsNormal;
+  TForm* ownerForm_ = nullptr;
+  bool closeItemEnabled_ = true;
+  bool modal_ = false;
+  int modalResult_ = mrNone;
+  int outerWidth_ = 0;
+  int outerHeight_ = 0;
 };
 
 }  // namespace platform

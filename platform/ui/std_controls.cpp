@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/services.h"
+
 namespace platform {
 
 TButton::TButton(TComponent* owner) : TWinControl(owner) {}
@@ -15,6 +17,67 @@ TLabel::TLabel(TComponent* owner) : TCustomLabel(owner) {}
 void TLabel::SetAlignment(TAlignment alignment) {
   alignment_ = alignment;
   Changed(Aspect::Caption);
+}
+
+void TLabel::SetTransparent(bool value) {
+  transparent_ = value;
+  Changed(Aspect::Color);
+}
+
+void TLabel::SetAutoSize(bool value) {
+  autoSize_ = value;
+  TextChanged();
+}
+
+void TLabel::TextChanged() {
+  if (!autoSize_) return;
+  const TextExtent extent = Windows().MeasureText(EffectiveFont(), Caption());
+  SetBounds(Left(), Top(), extent.width, extent.height);
+}
+
+TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner) {}
+
+TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) {}
+
+void TCheckBox::SetChecked(bool value) {
+  if (value == checked_) return;
+  checked_ = value;
+  Changed(Aspect::Checked);
+}
+
+void TCheckBox::UserToggled() {
+  checked_ = !checked_;
+  Changed(Aspect::Checked);
+  if (OnClick) OnClick(this);
+}
+
+TEdit::TEdit(TComponent* owner) : TWinControl(owner) { SetColor(clWindow); }
+
+void TEdit::UserEdited(const std::string& text) {
+  if (text == Text()) return;
+  SetCaption(text);
+  if (OnChange) OnChange(this);
+}
+
+TProgressBar::TProgressBar(TComponent* owner) : TWinControl(owner) {}
+
+void TProgressBar::SetRange(int min, int max) {
+  min_ = min;
+  max_ = std::max(min, max);
+  position_ = std::clamp(position_, min_, max_);
+  Changed(Aspect::Range);
+}
+
+void TProgressBar::SetStep(int step) {
+  step_ = step;
+  Changed(Aspect::Range);
+}
+
+void TProgressBar::SetPosition(int position) {
+  const int clamped = std::clamp(position, min_, max_);
+  if (clamped == position_) return;
+  position_ = clamped;
+  Changed(Aspect::Position);
 }
 
 TUpDown::TUpDown(TComponent* owner) : TWinControl(owner) {}

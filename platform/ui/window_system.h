@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/messages.h"
@@ -14,6 +15,7 @@ namespace platform {
 class TControl;
 class TForm;
 class TWinControl;
+struct TFont;
 
 enum class FileDialogKind { Open, Save };
 
@@ -23,6 +25,24 @@ struct FileDialogRequest {
   int filterIndex = 1;     // 1-based
   std::string defaultExt;  // added to a typed name without extension
   std::string fileName;    // in: proposed; out: chosen
+};
+
+// The folder browser. Flags are the platform's (BIF_*); the owner's window owns the browser.
+struct FolderBrowseRequest {
+  TWinControl* owner = nullptr;
+  std::string title;
+  unsigned flags = 0;
+};
+struct FolderBrowseResult {
+  std::string path;    // the chosen folder's file-system path
+  int imageIndex = 0;  // the platform's image index of the chosen folder
+};
+
+// The size of a text drawn in a font: the widest line and the height of all lines (a "\r", a
+// "\n" or both together break a line).
+struct TextExtent {
+  int width = 0;
+  int height = 0;
 };
 
 // Which part of a control's state changed, so that a peer can bring its window in step.
@@ -41,7 +61,10 @@ enum class Aspect {
   Lines,         // multi-line text: the whole text changed
   LineAppended,  // multi-line text: one line added at the end
   ReadOnly,      // multi-line text
-  WindowState,   // form: minimised or normal
+  WindowState,   // form: minimised, maximised or normal
+  CloseItem,     // form: the Close item of its system menu
+  Checked,       // check box
+  Range,         // progress bar: its range and step
 };
 
 // The native side of one control.
@@ -99,6 +122,10 @@ class WindowSystem {
   virtual void StartWindowDrag(TForm& form, int x, int y) = 0;
   // Asks the shell to open a document; the outcome is not reported.
   virtual void ShellOpen(const std::string& document) = 0;
+  // The user chooses a folder; nothing when the browser is cancelled or the choice is no folder
+  // of the file system.
+  virtual std::optional<FolderBrowseResult> BrowseForFolder(const FolderBrowseRequest& request) = 0;
+  virtual TextExtent MeasureText(const TFont& font, const std::string& text) = 0;
   // Ends the message loop of the program.
   virtual void PostQuit() = 0;
 };

@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include "platform/win32/peers/peer.h"
+#include "platform/win32/unique_handle.h"
+#include "platform/win32/wide_text.h"
 
 namespace platform::win32 {
 
@@ -40,6 +42,25 @@ void Win32WindowSystem::StartWindowDrag(TForm& form, int x, int y) {
   // pointer until the button is released.
   SendMessageW(reinterpret_cast<HWND>(peer->Handle()), WM_SYSCOMMAND, SC_MOVE | HTCAPTION,
                MAKELPARAM(x, y));
+}
+
+TextExtent Win32WindowSystem::MeasureText(const TFont& font, const std::string& text) {
+  const WindowDc screen(nullptr);
+  int height = font.heightPx;
+  if (height <= 0) height = MulDiv(font.size, GetDeviceCaps(screen.Get(), LOGPIXELSY), 72);
+  UniqueFont handle(CreateFontW(-height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic,
+                                FALSE, FALSE, CharsetOf(font), OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                Wide(font.name).c_str()));
+  const HGDIOBJ previous = SelectObject(screen.Get(), handle.Get());
+  // A label's own drawing breaks lines where the text does; an empty line is one line high.
+  const std::wstring wide = Wide(text.empty() ? std::string(" ") : text);
+  RECT bounds{0, 0, 0, 0};
+  DrawTextW(screen.Get(), wide.c_str(), static_cast<int>(wide.size()), &bounds,
+            DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
+  SelectObject(screen.Get(), previous);
+  return TextExtent{text.empty() ? 0 : static_cast<int>(bounds.right),
+                    static_cast<int>(bounds.bottom)};
 }
 
 }  // namespace platform::win32

@@ -29,6 +29,8 @@ class Win32WindowSystem final : public WindowSystem {
   void StartWindowDrag(TForm& form, int x, int y) override;
   void ShellOpen(const std::string& document) override;
   void PostQuit() override;
+  std::optional<FolderBrowseResult> BrowseForFolder(const FolderBrowseRequest& request) override;
+  TextExtent MeasureText(const TFont& font, const std::string& text) override;
 
  private:
   std::int64_t frequency_ = 1;

@@ -172,7 +172,7 @@ void Win32Peer::MakeFont() {
     height = MulDiv(f.size, GetDeviceCaps(screen.Get(), LOGPIXELSY), 72);
   }
   UniqueFont font(CreateFontW(-height, 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, f.italic, FALSE,
-                              FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                              FALSE, CharsetOf(f), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Wide(f.name).c_str()));
   // The window takes the new font before the old one goes: it must never draw with a deleted one.
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
@@ -319,6 +319,11 @@ bool Win32Peer::Own(Message& m) {
 
 std::unique_ptr<Win32Peer> MakePeer(TControl& control) {
   switch (control.Kind()) {
+    case ControlKind::GroupBox:
+    case ControlKind::CheckBox:
+    case ControlKind::Edit:
+    case ControlKind::ProgressBar:
+      break;
     case ControlKind::Form:
       if (auto* form = dynamic_cast<TForm*>(&control)) return MakeFormPeer(*form);
       break;

@@ -31,10 +31,10 @@ inline COLORREF ResolveColor(TColor color) {
   return static_cast<COLORREF>(color);
 }
 
-inline const TFont& EffectiveFont(const TControl& control) {
-  const TControl* c = &control;
-  while (c->ParentFont() && c->Parent() != nullptr) c = c->Parent();
-  return c->Font();
+inline const TFont& EffectiveFont(const TControl& control) { return control.EffectiveFont(); }
+
+inline BYTE CharsetOf(const TFont& font) {
+  return font.charset == TFontCharset::Ansi ? ANSI_CHARSET : SHIFTJIS_CHARSET;
 }
 
 // One brush per peer, made again only when the colour it paints changes.

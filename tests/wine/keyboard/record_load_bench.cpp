@@ -48,6 +48,13 @@ class AnsweringWindows final : public platform::WindowSystem {
   }
   void ShellOpen(const std::string& d) override { real_.ShellOpen(d); }
   void PostQuit() override { real_.PostQuit(); }
+  std::optional<platform::FolderBrowseResult> BrowseForFolder(
+      const platform::FolderBrowseRequest& request) override {
+    return real_.BrowseForFolder(request);
+  }
+  platform::TextExtent MeasureText(const platform::TFont& font, const std::string& text) override {
+    return real_.MeasureText(font, text);
+  }
   std::string path;
 
  private:
