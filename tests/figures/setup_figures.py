@@ -1,11 +1,9 @@
-""
-    "Figures of the setup program under Wine, each against a reference in the same run:
+"""Figures of the setup program under Wine, each against a reference in the same run:
 
-    - the install
-          run's copy of 99 small files (1 ms pause after each) and of a 200 MB package, against a
-              plain loop of the platform's CopyFileW over the same files (install_bench.exe); -
-    start - up of SETUP.EXE until its dialog is visible,
-    against Melodan.exe until its window is visible, runs alternating;
+- the install run's copy of 99 small files (1 ms pause after each) and of a 200 MB package,
+  against a plain loop of the platform's CopyFileW over the same files (install_bench.exe);
+- start-up of SETUP.EXE until its dialog is visible, against Melodan.exe until its window is
+  visible, runs alternating;
 - the working set of each once its window shows, and the size of SETUP.EXE (both widths).
 
 Build first: cmake --build --preset win64 (and win32 for the 32-bit size)."""
@@ -37,7 +35,7 @@ def pid_of(name: str) -> int:
     for p in Path("/proc").iterdir():
         if p.name.isdigit():
             try:
-  if name in (p / "cmdline").read_bytes().decode(errors="replace"):
+                if name in (p / "cmdline").read_bytes().decode(errors="replace"):
                     return int(p.name)
             except OSError:
                 pass
