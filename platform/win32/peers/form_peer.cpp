@@ -312,8 +312,12 @@ class FormPeer final : public Win32Peer {
     if (form_.WindowState() == TWindowState::wsMinimized) command = SW_SHOWMINIMIZED;
     if (form_.WindowState() == TWindowState::wsMaximized) command = SW_SHOWMAXIMIZED;
     const HWND hwnd = hwnd_;
+    const bool ready = Ready();
     ShowWindow(hwnd_, command);
-    // A window shown at the size it was made with may not hear of its size.
+    if (PeerOfWindow(hwnd) != this) return;  // a handler destroyed the form
+    // Shown as its window is made, the form does not hold its peer yet and hears nothing of
+    // the window's activation and size: they are reported here.
+    if (!ready && GetActiveWindow() == hwnd_) form_.Activated();
     if (PeerOfWindow(hwnd) == this && !sizeReported_) ReportSize();
   }
 
