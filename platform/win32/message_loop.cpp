@@ -44,7 +44,8 @@ Win32WindowSystem::Win32WindowSystem() {
   start_ = value.QuadPart;
   // Waits and timers on the 1 ms clock need the system's timer to tick every millisecond.
   timeBeginPeriod(1);
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_UPDOWN_CLASS | ICC_BAR_CLASSES};
+  INITCOMMONCONTROLSEX controls{sizeof(controls),
+                                ICC_UPDOWN_CLASS | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   // The shell may hand a document to handlers that need a single-threaded apartment.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
@@ -65,6 +66,19 @@ namespace {
 bool WaitForInput(DWORD timeoutMs) {
   return MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE) !=
          WAIT_TIMEOUT;
+}
+
+// The active window of the thread; while the program is not in the foreground the thread has
+// none, and the top-most of its forms that takes input stands in.
+HWND BoxOwner() {
+  if (HWND active = GetActiveWindow()) return active;
+  for (HWND window = GetTopWindow(nullptr); window != nullptr;
+       window = GetWindow(window, GW_HWNDNEXT)) {
+    if (PeerOfWindow(window) != nullptr && IsWindowVisible(window) && IsWindowEnabled(window)) {
+      return window;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -143,7 +157,9 @@ void Win32WindowSystem::PostQuit() {
 
 int Win32WindowSystem::ShowMessageBox(const std::string& text, const std::string& caption,
                                       unsigned flags) {
-  return MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(caption).c_str(), flags);
+  // The box belongs to a window of the program, which it disables while it is up: a modal form
+  // stays modal, and the box cannot go behind it.
+  return MessageBoxW(BoxOwner(), WideLines(text).c_str(), Wide(caption).c_str(), flags);
 }
 
 void Win32WindowSystem::ShellOpen(const std::string& document) {

@@ -54,7 +54,7 @@ TextExtent Win32WindowSystem::MeasureText(const TFont& font, const std::string& 
                                 Wide(font.name).c_str()));
   const HGDIOBJ previous = SelectObject(screen.Get(), handle.Get());
   // A label's own drawing breaks lines where the text does; an empty line is one line high.
-  const std::wstring wide = Wide(text.empty() ? std::string(" ") : text);
+  const std::wstring wide = WideLines(text.empty() ? std::string(" ") : text);
   RECT bounds{0, 0, 0, 0};
   DrawTextW(screen.Get(), wide.c_str(), static_cast<int>(wide.size()), &bounds,
             DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);

@@ -1,6 +1,7 @@
 // The window of a form: a top-level window with its icons, its tool tip and its states.
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/ui/application.h"
 #include "platform/win32/peers/peer.h"
@@ -14,11 +15,111 @@ namespace {
 // Tips wider than this break into lines; it also lets "\r\n" in a hint start a new line.
 constexpr int kTipMaxWidth = 600;
 
+bool OwnedBy(HWND window, HWND owner) {
+  for (HWND h = GetWindow(window, GW_OWNER); h != nullptr; h = GetWindow(h, GW_OWNER)) {
+    if (h == owner) return true;
+  }
+  return false;
+}
+
+// While a form is modal, the other top-level windows of the thread are disabled, as around the
+// system's own dialogs; the form and the windows it owns stay usable. Each modal form holds the
+// windows it disabled, and gives back only those: a window the program had disabled itself
+// stays as the program left it. What the program says of a held window meanwhile is kept for
+// the end: disabled, it is no longer held; enabled, it is held until the modal form that
+// would disable it ends.
+class ModalHolds {
+ public:
+  static void Begin(HWND form) {
+    Frame frame{form, {}};
+    EnumThreadWindows(GetCurrentThreadId(), Collect, reinterpret_cast<LPARAM>(&frame));
+    for (HWND window : frame.held) EnableWindow(window, FALSE);
+    Frames().push_back(std::move(frame));
+  }
+
+  // The windows are enabled before the form hides, so that the system activates one of the
+  // program's windows rather than another program's.
+  static void End(HWND form) {
+    auto& frames = Frames();
+    const auto found = std::find_if(frames.begin(), frames.end(),
+                                    [form](const Frame& frame) { return frame.form == form; });
+    if (found == frames.end()) return;
+    const std::vector<HWND> held = std::move(found->held);
+    frames.erase(found);
+    for (HWND window : held) {
+      if (IsWindow(window) && !Held(window)) EnableWindow(window, TRUE);
+    }
+  }
+
+  // The program enables or disables a top-level window; true when a modal form holds it, which
+  // then keeps it disabled for now.
+  static bool ProgramSets(HWND window, bool enabled) {
+    auto& frames = Frames();
+    for (Frame& frame : frames) {
+      const auto found = std::find(frame.held.begin(), frame.held.end(), window);
+      if (found == frame.held.end()) continue;
+      if (enabled) return true;
+      frame.held.erase(found);
+      return false;
+    }
+    if (!enabled) return false;
+    for (Frame& frame : frames) {
+      if (Disables(frame.form, window)) {
+        frame.held.push_back(window);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  static void Forget(HWND window) {
+    for (Frame& frame : Frames()) std::erase(frame.held, window);
+  }
+
+ private:
+  struct Frame {
+    HWND form;
+    std::vector<HWND> held;
+  };
+
+  // Outermost modal form first.
+  static std::vector<Frame>& Frames() {
+    static std::vector<Frame> frames;
+    return frames;
+  }
+
+  static bool Disables(HWND form, HWND window) { return window != form && !OwnedBy(window, form); }
+
+  static bool Held(HWND window) {
+    for (const Frame& frame : Frames()) {
+      if (std::find(frame.held.begin(), frame.held.end(), window) != frame.held.end()) return true;
+    }
+    return false;
+  }
+
+  // The enabled windows: those on the screen, and the program's forms also while hidden (one
+  // shown during the modal form must not take the input).
+  static BOOL CALLBACK Collect(HWND window, LPARAM data) {
+    auto& frame = *reinterpret_cast<Frame*>(data);
+    if (Disables(frame.form, window) && IsWindowEnabled(window) &&
+        (IsWindowVisible(window) || PeerOfWindow(window) != nullptr)) {
+      frame.held.push_back(window);
+    }
+    return TRUE;
+  }
+};
+
 class FormPeer final : public Win32Peer {
  public:
   explicit FormPeer(TForm& form) : Win32Peer(form), form_(form) {}
   // The window goes before the icons and the tip's font that it shows.
-  ~FormPeer() override { Destroy(); }
+  ~FormPeer() override {
+    if (hwnd_ != nullptr) {
+      if (holding_) ModalHolds::End(hwnd_);
+      ModalHolds::Forget(hwnd_);
+    }
+    Destroy();
+  }
   HWND Tooltip() const override { return tooltip_; }
 
   void Update(Aspect aspect) override {
@@ -28,16 +129,33 @@ class FormPeer final : public Win32Peer {
         if (form_.Visible()) {
           Show();
         } else {
+          if (holding_) {
+            holding_ = false;
+            ModalHolds::End(hwnd_);
+          }
           ShowWindow(hwnd_, SW_HIDE);
         }
         return;
       case Aspect::WindowState:
         if (syncing_ || !IsWindowVisible(hwnd_)) return;
-        if (form_.WindowState() == TWindowState::wsMinimized) {
-          ShowWindow(hwnd_, SW_MINIMIZE);
-        } else if (IsIconic(hwnd_)) {
-          ShowWindow(hwnd_, SW_RESTORE);
+        switch (form_.WindowState()) {
+          case TWindowState::wsMinimized:
+            if (!IsIconic(hwnd_)) ShowWindow(hwnd_, SW_MINIMIZE);
+            break;
+          case TWindowState::wsMaximized:
+            if (!IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_MAXIMIZE);
+            break;
+          case TWindowState::wsNormal:
+            // Not SW_RESTORE: from the taskbar, a window maximised before comes back maximised.
+            if (IsIconic(hwnd_) || IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_SHOWNORMAL);
+            break;
         }
+        return;
+      case Aspect::Enabled:
+        if (TopLevel() && ModalHolds::ProgramSets(hwnd_, form_.Enabled())) return;
+        break;
+      case Aspect::CloseItem:
+        GreyCloseItem();
         return;
       case Aspect::Bounds:
         if (syncing_) return;
@@ -53,10 +171,23 @@ class FormPeer final : public Win32Peer {
 
   void Prepare(Params& p) override {
     if (TopLevel()) {
-      // Borderless windows keep the taskbar's minimise and restore and its window menu.
-      p.style = form_.BorderStyle() == TFormBorderStyle::bsNone
-                    ? WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX
-                    : WS_OVERLAPPEDWINDOW;
+      if (form_.BorderStyle() == TFormBorderStyle::bsNone) {
+        // Borderless windows keep the taskbar's minimise and restore and its window menu.
+        p.style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
+      } else {
+        p.style = WS_OVERLAPPED | WS_CAPTION;
+        if (form_.BorderStyle() == TFormBorderStyle::bsSizeable) p.style |= WS_THICKFRAME;
+        // The caption's buttons come with the system menu: without it there are none.
+        const TBorderIcons& icons = form_.BorderIcons();
+        if (icons.systemMenu) {
+          p.style |= WS_SYSMENU;
+          if (icons.minimize) p.style |= WS_MINIMIZEBOX;
+          if (icons.maximize) p.style |= WS_MAXIMIZEBOX;
+        }
+      }
+      if (form_.OwnerForm() != nullptr && form_.OwnerForm() != &form_) {
+        p.owner = reinterpret_cast<HWND>(form_.OwnerForm()->Handle());
+      }
     }
     p.style |= WS_CLIPCHILDREN;
     p.style &= ~WS_VISIBLE;  // shown once built
@@ -88,6 +219,7 @@ class FormPeer final : public Win32Peer {
       tipFont_.Reset(CreateFontIndirectW(&metrics.lfStatusFont));
       SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(tipFont_.Get()), FALSE);
     }
+    GreyCloseItem();
     if (form_.Visible()) Show();
   }
 
@@ -112,8 +244,33 @@ class FormPeer final : public Win32Peer {
       case WM_SIZE:
         if (m.wParam == SIZE_MINIMIZED) {
           KeepState(TWindowState::wsMinimized);
-        } else if (m.wParam == SIZE_RESTORED || m.wParam == SIZE_MAXIMIZED) {
+          break;
+        }
+        if (m.wParam == SIZE_RESTORED) {
           KeepState(TWindowState::wsNormal);
+        } else if (m.wParam == SIZE_MAXIMIZED) {
+          KeepState(TWindowState::wsMaximized);
+        }
+        {
+          const HWND hwnd = hwnd_;
+          ReportSize();
+          // The report's handler may have destroyed the form, and this peer with it.
+          if (PeerOfWindow(hwnd) != this) return true;
+        }
+        break;
+      case WM_ACTIVATE:
+        if (LOWORD(m.wParam) != WA_INACTIVE) {
+          const HWND hwnd = hwnd_;
+          form_.Activated();
+          // The handler may have destroyed the form.
+          if (PeerOfWindow(hwnd) != this) return true;
+        }
+        break;
+      case WM_SYSCOMMAND:
+        // Alt+F4 too: the greyed Close item closes nothing.
+        if ((m.wParam & 0xFFF0) == SC_CLOSE && !form_.CloseItemEnabled()) {
+          m.result = 0;
+          return true;
         }
         break;
       default:
@@ -147,8 +304,38 @@ class FormPeer final : public Win32Peer {
       shown_ = true;
       if (TopLevel() && form_.CenterOnFirstShow()) Center();
     }
-    ShowWindow(hwnd_,
-               form_.WindowState() == TWindowState::wsMinimized ? SW_SHOWMINIMIZED : SW_SHOW);
+    if (TopLevel() && form_.Modal() && !holding_) {
+      holding_ = true;
+      ModalHolds::Begin(hwnd_);
+    }
+    int command = SW_SHOW;
+    if (form_.WindowState() == TWindowState::wsMinimized) command = SW_SHOWMINIMIZED;
+    if (form_.WindowState() == TWindowState::wsMaximized) command = SW_SHOWMAXIMIZED;
+    const HWND hwnd = hwnd_;
+    const bool ready = Ready();
+    ShowWindow(hwnd_, command);
+    if (PeerOfWindow(hwnd) != this) return;  // a handler destroyed the form
+    // Shown as its window is made, the form does not hold its peer yet and hears nothing of
+    // the window's activation and size: they are reported here.
+    if (!ready && GetActiveWindow() == hwnd_) form_.Activated();
+    if (PeerOfWindow(hwnd) == this && !sizeReported_) ReportSize();
+  }
+
+  // The outer size, frame included; the form's bounds are its client area.
+  void ReportSize() {
+    if (IsIconic(hwnd_)) return;
+    sizeReported_ = true;
+    RECT window;
+    GetWindowRect(hwnd_, &window);
+    form_.Resized(window.right - window.left, window.bottom - window.top);
+  }
+
+  void GreyCloseItem() {
+    if (form_.CloseItemEnabled()) return;
+    // Without a system menu there is nothing to grey.
+    if (HMENU menu = GetSystemMenu(hwnd_, FALSE)) {
+      EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
+    }
   }
 
   void Center() {
@@ -195,6 +382,9 @@ class FormPeer final : public Win32Peer {
   UniqueIcon smallIcon_;
   UniqueFont tipFont_;
   bool shown_ = false;
+  bool sizeReported_ = false;
+  // The form is modal, and other windows are disabled for it.
+  bool holding_ = false;
   // Bringing the form in step with its window: the window needs no change.
   bool syncing_ = false;
   std::wstring tipText_;

@@ -80,11 +80,13 @@ void Win32Peer::Create() {
   p.style = parent != nullptr ? WS_CHILD | WS_CLIPSIBLINGS : WS_OVERLAPPEDWINDOW;
   if (control_.Visible()) p.style |= WS_VISIBLE;
   Prepare(p);
+  // A top-level window may have an owner, which it stays in front of.
+  const HWND parentOrOwner = parent != nullptr ? parent : p.owner;
   RECT r = WindowRect();
   if (parent == nullptr) AdjustWindowRectEx(&r, p.style, FALSE, p.exStyle);
   creating_ = this;
   hwnd_ = CreateWindowExW(p.exStyle, p.windowClass, WindowText().c_str(), p.style, r.left, r.top,
-                          r.right - r.left, r.bottom - r.top, parent, nullptr,
+                          r.right - r.left, r.bottom - r.top, parentOrOwner, nullptr,
                           GetModuleHandleW(nullptr), nullptr);
   creating_ = nullptr;
   if (hwnd_ == nullptr) {
@@ -94,8 +96,9 @@ void Win32Peer::Create() {
                         code);
   }
   SetPropW(hwnd_, kPeerProperty, this);
-  if (p.windowClass != kWindowClass && dynamic_cast<TWinControl*>(&control_) != nullptr) {
-    // System classes are subclassed so that their messages reach the control too.
+  if (p.windowClass != kWindowClass) {
+    // System classes are subclassed so that their messages reach the control too (or, for a
+    // control without a window of its own in the window library, a label, its peer).
     originalProc_ = ReplaceWindowProc(hwnd_, PeerWindowProc);
   }
   if (parent != nullptr) TakeZOrderPlace(parent);
@@ -226,7 +229,13 @@ void Win32Peer::Update(Aspect aspect) {
 LRESULT Win32Peer::Route(UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* control = dynamic_cast<TWinControl*>(&control_);
   // Until the control holds its peer (during creation) the class's own handling applies.
-  if (control == nullptr || !Ready()) return CallDefault(msg, wParam, lParam);
+  if (!Ready()) return CallDefault(msg, wParam, lParam);
+  if (control == nullptr) {
+    // A label takes no messages itself; its peer may paint it.
+    Message m{msg, wParam, lParam, 0};
+    if (Own(m)) return m.result;
+    return CallDefault(msg, wParam, lParam);
+  }
   HWND hwnd = hwnd_;
   const bool outer = defaulted_;
   defaulted_ = false;
@@ -320,9 +329,16 @@ bool Win32Peer::Own(Message& m) {
 std::unique_ptr<Win32Peer> MakePeer(TControl& control) {
   switch (control.Kind()) {
     case ControlKind::GroupBox:
+      if (auto* box = dynamic_cast<TGroupBox*>(&control)) return MakeGroupBoxPeer(*box);
+      break;
     case ControlKind::CheckBox:
+      if (auto* box = dynamic_cast<TCheckBox*>(&control)) return MakeCheckBoxPeer(*box);
+      break;
     case ControlKind::Edit:
+      if (auto* edit = dynamic_cast<TEdit*>(&control)) return MakeEditPeer(*edit);
+      break;
     case ControlKind::ProgressBar:
+      if (auto* bar = dynamic_cast<TProgressBar*>(&control)) return MakeProgressBarPeer(*bar);
       break;
     case ControlKind::Form:
       if (auto* form = dynamic_cast<TForm*>(&control)) return MakeFormPeer(*form);

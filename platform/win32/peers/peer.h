@@ -110,6 +110,7 @@ class Win32Peer : public WindowPeer {
     const wchar_t* windowClass = kWindowClass;
     DWORD style = 0;
     DWORD exStyle = 0;
+    HWND owner = nullptr;  // a top-level window's owner
   };
   virtual void Prepare(Params& /*params*/) {}
   virtual void Created() {}
@@ -159,6 +160,10 @@ std::unique_ptr<Win32Peer> MakeTrackBarPeer(TTrackBar& bar);
 std::unique_ptr<Win32Peer> MakeScrollBarPeer(TScrollBar& bar);
 std::unique_ptr<Win32Peer> MakeImagePeer(TImage& image);
 std::unique_ptr<Win32Peer> MakeMemoPeer(TMemo& memo);
+std::unique_ptr<Win32Peer> MakeGroupBoxPeer(TGroupBox& box);
+std::unique_ptr<Win32Peer> MakeCheckBoxPeer(TCheckBox& box);
+std::unique_ptr<Win32Peer> MakeEditPeer(TEdit& edit);
+std::unique_ptr<Win32Peer> MakeProgressBarPeer(TProgressBar& bar);
 
 // The window class of every peer, registered once.
 void RegisterWindowClass();
