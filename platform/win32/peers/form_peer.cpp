@@ -193,9 +193,13 @@ class FormPeer final : public Win32Peer {
     p.style &= ~WS_VISIBLE;  // shown once built
   }
 
-  // The taskbar shows the text of the program's main window: the application's title.
+  // A borderless window has no caption bar to show its caption: its text, which the taskbar
+  // shows, is the application's title. A window with a caption bar shows its own caption.
   std::wstring WindowText() const override {
-    if (TopLevel() && !Application().Title.empty()) return Wide(Application().Title);
+    if (TopLevel() && form_.BorderStyle() == TFormBorderStyle::bsNone &&
+        !Application().Title.empty()) {
+      return Wide(Application().Title);
+    }
     return Wide(form_.Caption());
   }
 
@@ -313,12 +317,31 @@ class FormPeer final : public Win32Peer {
     if (form_.WindowState() == TWindowState::wsMaximized) command = SW_SHOWMAXIMIZED;
     const HWND hwnd = hwnd_;
     const bool ready = Ready();
-    ShowWindow(hwnd_, command);
+    if (command == SW_SHOWMAXIMIZED && TopLevel()) {
+      ShowMaximised();
+    } else {
+      ShowWindow(hwnd_, command);
+    }
     if (PeerOfWindow(hwnd) != this) return;  // a handler destroyed the form
     // Shown as its window is made, the form does not hold its peer yet and hears nothing of
     // the window's activation and size: they are reported here.
     if (!ready && GetActiveWindow() == hwnd_) form_.Activated();
     if (PeerOfWindow(hwnd) == this && !sizeReported_) ReportSize();
+  }
+
+  // Maximised over the work area of the window's monitor. Its normal place is that area too: a
+  // system that leaves maximising to a window manager, and has none (a virtual display), still
+  // shows the window over the whole area.
+  void ShowMaximised() {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    GetWindowPlacement(hwnd_, &placement);
+    placement.rcNormalPosition = monitor.rcWork;
+    placement.showCmd = SW_SHOWMAXIMIZED;
+    SetWindowPlacement(hwnd_, &placement);
   }
 
   // The outer size, frame included; the form's bounds are its client area.
