@@ -17,6 +17,13 @@ std::string ExpandedPathOf(const std::string& path) {
   return ExpandedName(path, header);
 }
 
+std::optional<std::uint32_t> DeclaredLength(const std::string& path) {
+  std::string bytes;
+  SzddHeader header;
+  if (fs::ReadAll(path, bytes).Failed() || !ReadHeader(bytes, header)) return std::nullopt;
+  return header.length;
+}
+
 Error ExpandFile(const std::string& source, const std::string& target) {
   std::string bytes;
   if (const Error read = fs::ReadAll(source, bytes); read.Failed()) return read;

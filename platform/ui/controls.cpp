@@ -280,9 +280,11 @@ const ClassInfo TForm::classInfo{"TForm", &TWinControl::classInfo, {}};
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) { SetVisible(false); }
 
+// The window is made first and shown after: what showing reports (its size, its activation) may
+// reach handlers that use the window already.
 void TForm::Show() {
-  SetVisible(true);
   Handle();
+  SetVisible(true);
 }
 
 void TForm::SetWindowState(TWindowState state) {

@@ -114,6 +114,15 @@ std::string ExpandedPathOf(const std::string& path) {
   return compressed ? ExpandedName(path, header) : path;
 }
 
+std::optional<std::uint32_t> DeclaredLength(const std::string& path) {
+  SzddHeader header;
+  bool compressed = false;
+  if (ReadDeclaredHeader(Wide(path), header, compressed).Failed() || !compressed) {
+    return std::nullopt;
+  }
+  return header.length;
+}
+
 Error ExpandFile(const std::string& source, const std::string& target) {
   const std::wstring from = Wide(source);
   const std::wstring to = Wide(target);

@@ -16,16 +16,22 @@ namespace fs = platform::fs;
 
 namespace {
 
-// Adds the source's size to `sum` while every size so far was usable: a missing source, or one
-// too large to count, makes the sizes unknown for the rest of the run; an empty file counts as 1.
-void CountSize(const std::string& source, InstallRun& run, std::uint64_t& sum) {
+// Adds the size the entry takes once installed to `sum` while every size so far was usable: a
+// missing source, or one too large to count, makes the sizes unknown for the rest of the run; an
+// empty file counts as 1. A compressed source counts with the length its header declares, so that
+// the space check weighs what the files will take on the target, not on the disk.
+void CountSize(const FileEntry& entry, InstallRun& run, std::uint64_t& sum) {
   if (!run.sizeKnown) return;
-  fs::FileSearch search(source);
+  fs::FileSearch search(entry.source);
   if (!search.Found() || !fs::IsCountableSize(search.Current().size)) {
     run.sizeKnown = false;
     return;
   }
-  sum += search.Current().size == 0 ? 1 : search.Current().size;
+  std::uint64_t size = search.Current().size;
+  if (entry.compressed) {
+    if (const auto declared = platform::lz::DeclaredLength(entry.source)) size = *declared;
+  }
+  sum += size == 0 ? 1 : size;
 }
 
 // Asks for the next disk until its first file is there. False when the user refuses.
@@ -114,7 +120,7 @@ Expansion CopyExpandFile(const std::string& source, const std::string& destinati
 }
 
 void MeasureSources(const std::vector<FileEntry>& planFiles, InstallRun& run) {
-  for (const FileEntry& entry : planFiles) CountSize(entry.source, run, run.totalBytes);
+  for (const FileEntry& entry : planFiles) CountSize(entry, run, run.totalBytes);
 }
 
 PhaseEnd CopyPlanFiles(const std::vector<FileEntry>& planFiles, InstallRun& run, RunHost& host) {
@@ -146,7 +152,7 @@ PhaseEnd CopyPlanFiles(const std::vector<FileEntry>& planFiles, InstallRun& run,
       outcome = InstallOne(entry, source, destination, run, host);
     }
     if (expansion) (void)DeleteFileForced(expansion->file);
-    CountSize(entry.source, run, run.copiedBytes);
+    CountSize(entry, run, run.copiedBytes);
     ShowProgress(k, n, run, host);
     if (host.ProcessMessagesAndCheckAbort()) return PhaseEnd::kAbortRequested;
     host.Pause(run.setupSpeed);

@@ -37,6 +37,10 @@ std::optional<std::uint64_t> ParseDigits(std::string_view digits, unsigned base,
 }  // namespace
 
 std::int32_t ParseScriptInteger(std::string_view text) {
+  return TryParseScriptInteger(text).value_or(0);
+}
+
+std::optional<std::int32_t> TryParseScriptInteger(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -48,7 +52,7 @@ std::int32_t ParseScriptInteger(std::string_view text) {
   const std::uint64_t largest =
       hex ? kLargestHex : (negative ? kLargestNegative : kLargestPositive);
   const std::optional<std::uint64_t> magnitude = ParseDigits(text, hex ? 16 : 10, largest);
-  if (!magnitude) return 0;
+  if (!magnitude) return std::nullopt;
   // Unsigned arithmetic wraps modulo 2^32, which is the bit pattern the registry stores.
   const std::uint32_t bits = static_cast<std::uint32_t>(*magnitude);
   return static_cast<std::int32_t>(negative ? 0u - bits : bits);

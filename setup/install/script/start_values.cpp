@@ -13,9 +13,11 @@ constexpr std::string_view kDefaultTitle = "Kaede Installer";
 constexpr std::string_view kDefaultFolder = "(Prg)\\";
 constexpr std::string_view kOptionsOff = "False";
 
+// A value that is no number says nothing of the pause the author wanted: it gets the pause of a
+// missing value rather than none at all.
 int ReadSetupSpeed(const ScriptReader& read) {
   const std::string text = ReadOr(read, "Extend", "SetupSpeed", std::to_string(kDefaultSetupSpeed));
-  return std::max(1, static_cast<int>(ParseScriptInteger(text)));
+  return std::max(1, static_cast<int>(TryParseScriptInteger(text).value_or(kDefaultSetupSpeed)));
 }
 
 ShortcutBoxes ReadOfferedBoxes(const ScriptReader& read) {

@@ -44,6 +44,12 @@ class FakeHost : public setup::RunHost {
     return answer();
   }
 
+  void ShowFailuresAndWait(std::string_view heading, const std::vector<std::string>& lines,
+                           std::string_view startCaption) override {
+    events.push_back("failures: " + std::string(heading) + " then " + std::string(startCaption));
+    failureLines = lines;
+  }
+
   // Each box takes the next answer; an answer may change the machine before it returns.
   void Answer(int button, std::function<void()> before = {}) {
     answers.push_back([button, before] {
@@ -63,6 +69,7 @@ class FakeHost : public setup::RunHost {
   int abortAtCheck = -1;  // the check point (counted from 1) at which the user confirms an abort
   bool aborted = false;
   int pausedMs = 0;
+  std::vector<std::string> failureLines;
 };
 
 }  // namespace run_test

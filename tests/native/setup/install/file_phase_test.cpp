@@ -111,6 +111,21 @@ TEST_F(FilePhase, ACompressedSourceIsExpandedUnderTheNameItRecords) {
   EXPECT_EQ(run_.deleteFiles.Slots()[0], "C:\\APP\\VIEWER.EXE");
 }
 
+TEST_F(FilePhase, ACompressedSourceCountsWithItsExpandedLength) {
+  const std::string compressed = Fixture("random.bin_");
+  ASSERT_NE(compressed.size(), Fixture("random.bin").size());
+  Put("C:\\DISK\\random.bi_", compressed);
+  Put("C:\\DISK\\PLAIN.BIN", "12345");
+  const std::vector<FileEntry> plan = {Entry("(App)\\random.bi_|RANDOM.BIN"),
+                                       Entry("(App)\\PLAIN.BIN")};
+  setup::MeasureSources(plan, run_);
+  const std::uint64_t expanded = Fixture("random.bin").size() + 5;
+  EXPECT_EQ(run_.totalBytes, expanded);
+  EXPECT_EQ(setup::CopyPlanFiles(plan, run_, host_), PhaseEnd::kDone);
+  EXPECT_EQ(run_.copiedBytes, expanded);
+  EXPECT_EQ(host_.labels.back(), "100%(2/2)");
+}
+
 TEST_F(FilePhase, ADamagedCompressedFileIsReportedAsSuchAndNotInstalled) {
   Put("C:\\DISK\\cut.tx_", Fixture("text.txt_").substr(0, 1000));
   EXPECT_EQ(setup::CopyPlanFiles({Entry("(App)\\cut.tx_|CUT.TXT")}, run_, host_), PhaseEnd::kDone);

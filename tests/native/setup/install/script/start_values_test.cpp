@@ -49,7 +49,8 @@ TEST(SetupScriptStart, SetupSpeedIsAnIntegerOfAtLeastOne) {
     const char* value;
     int speed;
   } cases[] = {
-      {"250", 250}, {"1", 1}, {"0", 1}, {"-5", 1}, {"abc", 1}, {"$10", 16}, {"", 400}, {"  30", 30},
+      {"250", 250}, {"1", 1},  {"0", 1},     {"-5", 1},     {"abc", 400},
+      {"$10", 16},  {"", 400}, {"  30", 30}, {"12ms", 400}, {"99999999999", 400},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);

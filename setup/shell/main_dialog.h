@@ -1,0 +1,94 @@
+#pragma once
+// The setup dialog: the message, the folder, the options and two buttons. The caption of the
+// event button is the dialog's state: a click does what the caption says. The install run is an
+// engine below the dialog; the dialog is its RunHost and runs it inside the click that starts it.
+
+#include <string>
+#include <string_view>
+
+#include "platform/ui/controls.h"
+#include "platform/ui/memo.h"
+#include "platform/ui/std_controls.h"
+#include "setup/install/run_host.h"
+#include "setup/shell/folder_dialog.h"
+#include "setup/shell/shared_values.h"
+#include "setup/shell/start_up.h"
+
+namespace setup {
+
+class TfrmBack;
+
+// The captions of the event button, which decide what a click does.
+namespace captions {
+inline constexpr std::string_view kStartSetup = "セットアップ開始(&S)";
+inline constexpr std::string_view kStartUnsetup = "アンセットアップ開始(&S)";
+inline constexpr std::string_view kAbort = "中断(&A)";
+inline constexpr std::string_view kContinue = "続行(&C)";
+inline constexpr std::string_view kContinueSetup = "セットアップ続行(&C)";
+inline constexpr std::string_view kEndSetup = "セットアップ終了(&E)";
+inline constexpr std::string_view kEndUnsetup = "アンセットアップ終了(&E)";
+inline constexpr std::string_view kEnd = "終了(&E)";
+}  // namespace captions
+
+class TfrmMain : public platform::TForm, public RunHost {
+ public:
+  TfrmMain(platform::TComponent* owner, TfrmBack& backdrop, SharedValues& values);
+
+  platform::TGroupBox* grpMessage;
+  platform::TLabel* lblMessage;
+  platform::TGroupBox* fraStatus;
+  platform::TProgressBar* prgStatus;
+  platform::TLabel* lblStatus;
+  platform::TGroupBox* grpSetupFolder;
+  platform::TEdit* txtFolder;
+  platform::TButton* btnRefer;
+  platform::TGroupBox* grpOption;
+  platform::TCheckBox* chkOverWrite;
+  platform::TGroupBox* fraShortCut;
+  platform::TCheckBox* chkSCutDesktop;
+  platform::TCheckBox* chkSCutStartMenu;
+  platform::TCheckBox* chkSCutStartUp;
+  platform::TCheckBox* chkSCutSendTo;
+  platform::TGroupBox* fraReadme;
+  platform::TMemo* txtReadme;
+  platform::TButton* btnEvent;
+  platform::TButton* btnEnd;
+  TFolderDialog* dlgFolder;
+
+  // Events.
+  void FormActivate();
+  void FormCloseQuery(bool& canClose);
+  void FormClose();
+  void btnEventClick();
+  void btnEndClick();
+  void btnReferClick();
+  void ConfirmAbort();
+
+  // RunHost.
+  void LockControls() override;
+  void OfferAbort() override;
+  void ShowStatus(std::string_view text) override;
+  void ShowProgressFrame(bool visible) override;
+  void ShowProgress(int percent, std::string_view label) override;
+  [[nodiscard]] bool ProcessMessagesAndCheckAbort() override;
+  void Pause(int milliseconds) override;
+  int Ask(std::string_view text, std::string_view caption, unsigned flags) override;
+  void ShowFailuresAndWait(std::string_view heading, const std::vector<std::string>& lines,
+                           std::string_view startCaption) override;
+
+ private:
+  void CreateControls();
+  void ApplyStartOutcome(const StartOutcome& outcome);
+  void RunSetup();
+  void RunUnSetup();
+  // Every end of a run: closing is allowed from now on and the dialog closes.
+  void EndRun();
+  void AllowClosing();
+
+  TfrmBack& backdrop_;
+  SharedValues& values_;
+  // Start-up runs once: every box the dialog shows activates it again when it goes.
+  bool startedUp_ = false;
+};
+
+}  // namespace setup

@@ -1,0 +1,32 @@
+#pragma once
+// The values that start-up computes and every later step of the setup program reads. They live
+// until the program ends.
+
+#include <string>
+
+#include "setup/install/script/start_values.h"
+
+namespace setup {
+
+enum class RunMode { kSetup, kUnsetup };
+
+struct SharedValues {
+  std::string sourceFolder;        // the running program's folder, with a trailing backslash
+  std::string tempFolder;          // the temporary folder; sourceFolder when there is none
+  std::string windowsFolder;       // empty when the platform reports none
+  std::string systemFolder;        // empty when the platform reports none
+  std::string programFilesFolder;  // the Windows folder's parent + "\Program Files"
+  RunMode runMode = RunMode::kSetup;
+  std::string firstArgument;
+  // The working copy of the script (or of the uninstall record), deleted when the dialog closes
+  // unless it is the original itself.
+  std::string scriptFile;
+  bool scriptIsOriginal = false;
+  int setupSpeed = kDefaultSetupSpeed;
+  std::string setupTitle = "Kaede Installer";
+  std::string unsetupTitle = "Kaede Installer";
+  std::string programId;
+  bool abortRequested = false;
+};
+
+}  // namespace setup

@@ -1,0 +1,184 @@
+#include "setup/shell/start_up.h"
+
+#include "platform/core/text.h"
+#include "platform/files/file_system.h"
+#include "platform/files/whole_file.h"
+#include "platform/system/machine.h"
+#include "setup/install/script/run_macros.h"
+#include "setup/install/script/script_reader.h"
+#include "setup/util/fileutil.h"
+#include "setup/util/ini_file.h"
+#include "setup/util/path_macro.h"
+#include "setup/util/strutil.h"
+
+namespace setup {
+
+namespace {
+
+namespace fs = platform::fs;
+namespace machine = platform::machine;
+
+constexpr std::string_view kFatalWindowsFolder = "【致命的エラー  →  Windowsフォルダ取得失敗】";
+constexpr std::string_view kFatalSystemFolder =
+    "【致命的エラー  →  WindowsSystemフォルダ取得失敗】";
+constexpr std::string_view kFatalScript = "【致命的エラー  →  iniファイル読み込み失敗】";
+constexpr std::string_view kCannotContinue =
+    "セットアップ・アンセットアップ（アンインストール）は続行できません．";
+constexpr std::string_view kUninstallMessage =
+    "アンセットアップ（アンインストール）を行います．\r\r開始するには，"
+    "「アンセットアップ開始（Ｓ）」を選択してください．\r";
+constexpr std::string_view kPlainSetupMessage = "セットアップを行います．\r";
+constexpr std::string_view kCloseOtherPrograms =
+    "※　処理を開始する前に，必ずすべてのプログラムを終了させてください．";
+constexpr std::string_view kRecordName = "UNSETUP.INI";
+constexpr std::string_view kScriptName = "SETUP.INI";
+constexpr std::string_view kNoFolder = "Nothing";
+
+// The path up to and including its last "\" or ":".
+std::string FolderPartOf(const std::string& path) {
+  const std::size_t end = path.find_last_of("\\:");
+  return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+}
+
+std::string InFolder(const std::string& folder, std::string_view name) {
+  return RemoveBackslash(folder, "B") + "\\" + std::string(name);
+}
+
+// File names are the same whatever the case of their letters.
+bool SamePath(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    if (upper(a[i]) != upper(b[i])) return false;
+  }
+  return true;
+}
+
+void TakeMachineFolders(SharedValues& values, std::string& fatal) {
+  values.sourceFolder = FolderPartOf(machine::ProgramPath());
+  values.tempFolder = machine::TempFolder();
+  if (values.tempFolder.empty()) values.tempFolder = values.sourceFolder;
+  values.windowsFolder = machine::WindowsFolder();
+  if (values.windowsFolder.empty()) fatal += std::string(kFatalWindowsFolder) + "\r";
+  values.systemFolder = machine::SystemFolder();
+  if (values.systemFolder.empty()) fatal += std::string(kFatalSystemFolder) + "\r";
+  values.programFilesFolder = ProgramFilesFolderOf(values.windowsFolder);
+}
+
+// The working copy: the script (or the record) copied into the temporary folder. A copy left
+// there by a run that never ended is deleted first, so that it can never stand in for the one
+// this run was started with; a copy that fails is as fatal as a missing script.
+void MakeWorkingCopy(SharedValues& values, std::string& fatal) {
+  const bool setupMode = values.runMode == RunMode::kSetup;
+  const std::string original =
+      setupMode ? InFolder(values.sourceFolder, kScriptName) : values.firstArgument;
+  values.scriptFile = InFolder(values.tempFolder, setupMode ? kScriptName : kRecordName);
+  values.scriptIsOriginal = SamePath(original, values.scriptFile);
+  bool copyFailed = false;
+  if (!values.scriptIsOriginal) {
+    (void)DeleteFileForced(values.scriptFile);
+    if (!setupMode || fs::FileExists(original)) {
+      copyFailed = CopyFileForced(original, values.scriptFile).Failed();
+    }
+  }
+  if (copyFailed || !fs::FileExists(values.scriptFile)) fatal += std::string(kFatalScript) + "\r";
+}
+
+std::string InitialFolder(const SharedValues& values, const StartValues& start) {
+  std::string folder(kNoFolder);
+  if (!values.programId.empty()) {
+    folder = ReadIniString(values.programId, "Folder", kNoFolder,
+                           InstalledProgramsFile(values.windowsFolder));
+  }
+  if (folder == kNoFolder) folder = start.defaultFolder;
+  folder = ReplaceMacro(folder, kMacroPrg, values.programFilesFolder);
+  folder = ReplaceMacro(folder, kMacroWin, values.windowsFolder);
+  folder = ReplaceMacro(folder, kMacroSys, values.systemFolder);
+  folder = ReplaceMacro(folder, kMacroBoo, values.windowsFolder.substr(0, 2) + "\\");
+  return AddBackslash(folder, "B");
+}
+
+std::string SetupMessage(const StartValues& start) {
+  std::string message;
+  for (const std::string& line : start.topMessage) message += line + "\r";
+  if (message == std::string(kTopMessageLines, '\r')) message = kPlainSetupMessage;
+  return message;
+}
+
+// The readme's lines as the memo shows them; a line break is CR LF, LF or CR alone.
+std::vector<std::string> ReadmeLines(const std::string& path) {
+  std::string bytes;
+  if (platform::fs::ReadAll(path, bytes).Failed()) return {};
+  const std::string text = platform::text::SjisToUtf8(bytes);
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      line += c;
+      continue;
+    }
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    lines.push_back(std::move(line));
+    line.clear();
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+void OfferReadme(const SharedValues& values, const StartValues& start, StartOutcome& outcome) {
+  outcome.state = StartState::kReady;
+  if (start.readmeFile.empty()) return;
+  const std::string path =
+      RemoveBackslash(values.sourceFolder, "B") + AddBackslash(start.readmeFile, "T");
+  if (!fs::FileExists(path)) return;
+  outcome.state = StartState::kReadme;
+  outcome.readmeLines = ReadmeLines(path);
+  outcome.readmeTitle = start.readmeTitle;
+}
+
+}  // namespace
+
+std::string ProgramFilesFolderOf(const std::string& windowsFolder) {
+  const std::size_t last = windowsFolder.rfind('\\');
+  return windowsFolder.substr(0, last == std::string::npos ? 0 : last) + "\\Program Files";
+}
+
+std::string InstalledProgramsFile(const std::string& windowsFolder) {
+  return InFolder(windowsFolder, kInstalledProgramsFile);
+}
+
+StartOutcome StartUp(SharedValues& values) {
+  StartOutcome outcome;
+  std::string fatal;
+  values.firstArgument = machine::FirstArgument();
+  TakeMachineFolders(values, fatal);
+  values.runMode =
+      FileNamePart(values.firstArgument) == kRecordName ? RunMode::kUnsetup : RunMode::kSetup;
+  MakeWorkingCopy(values, fatal);
+  if (!fatal.empty()) {
+    outcome.message = fatal + "\r" + std::string(kCannotContinue);
+    return outcome;
+  }
+
+  const StartValues start = ReadStartValues(ScriptFileReader(values.scriptFile));
+  values.setupSpeed = start.setupSpeed;
+  values.setupTitle = start.setupTitle;
+  values.unsetupTitle = start.unsetupTitle;
+  values.programId = start.programId;
+  outcome.folderText = InitialFolder(values, start);
+  const bool setupMode = values.runMode == RunMode::kSetup;
+  outcome.message = setupMode ? SetupMessage(start) : std::string(kUninstallMessage);
+  outcome.message += "\r" + std::string(kCloseOtherPrograms);
+  outcome.title = setupMode ? values.setupTitle : values.unsetupTitle;
+  if (!setupMode) {
+    outcome.state = StartState::kUninstall;
+    return outcome;
+  }
+  outcome.optionsEnabled = start.optionsEnabled;
+  if (start.optionsEnabled) outcome.enabledBoxes = start.offeredBoxes;
+  OfferReadme(values, start, outcome);
+  return outcome;
+}
+
+}  // namespace setup

@@ -1,0 +1,295 @@
+// The setup dialog and its backdrop on the simulated platform: the states after start-up, what
+// a click does by the button's caption, the close query, the folder picker, a whole install run
+// with an abort, the continue handshake and the backdrop's first sizing.
+
+#include "setup/shell/main_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/text.h"
+#include "platform/files/file_system.h"
+#include "platform/files/whole_file.h"
+#include "platform/sim/machine.h"
+#include "platform/sim/platform.h"
+#include "platform/ui/application.h"
+#include "setup/shell/backdrop.h"
+#include "tests/native/platform/sim_drives_fixture.h"
+
+namespace {
+
+namespace fs = platform::fs;
+namespace mb = platform::mb;
+namespace captions = setup::captions;
+using platform::system::ShellChange;
+
+constexpr const char* kScript =
+    "[Title]\nSetup=ビューア\n[DefaultFolder]\nFolder=C:\\Viewer\n[Extend]\nSetupSpeed=100\n"
+    "[MakeFolder]\nFolder1=(App)DATA\n"
+    "[CopyFile]\nFile1=(App)\\ONE.TXT\nFile2=(App)\\TWO.TXT\nFile3=(App)\\DATA\\THREE.TXT\n"
+    "File4=(App)\\FOUR.TXT\n";
+
+class MainDialog : public SimDrives {
+ protected:
+  void SetUp() override {
+    SimDrives::SetUp();
+    for (const char* folder : {"C:\\DISK", "C:\\TEMP", "C:\\WINDOWS", "C:\\WINDOWS\\SYSTEM"}) {
+      ASSERT_EQ(fs::MakeFolder(folder), platform::error::kSuccess);
+    }
+    machine_.tempFolder = "C:\\TEMP\\";
+    machine_.windowsFolder = "C:\\WINDOWS";
+    machine_.systemFolder = "C:\\WINDOWS\\SYSTEM";
+    machine_.programPath = "C:\\DISK\\SETUP.EXE";
+    platform::sim::SetMachine(machine_);
+    Put("C:\\DISK\\SETUP.INI", kScript);
+    for (const char* name : {"ONE", "TWO", "THREE", "FOUR"}) {
+      Put(std::string("C:\\DISK\\") + name + ".TXT", name);
+    }
+    platform::Application().Restart();
+  }
+  void TearDown() override {
+    dialog_.reset();
+    backdrop_.reset();
+    platform::sim::SetMachine({});
+    platform::Application().Restart();
+    SimDrives::TearDown();
+  }
+  static void Put(const std::string& path, const std::string& utf8) {
+    ASSERT_EQ(fs::WriteAll(path, platform::text::Utf8ToSjis(utf8)), platform::error::kSuccess);
+  }
+  // The dialog as the backdrop shows it: created, then activated.
+  setup::TfrmMain& Open() {
+    backdrop_ = std::make_unique<setup::TfrmBack>(nullptr);
+    dialog_ = std::make_unique<setup::TfrmMain>(nullptr, *backdrop_, values_);
+    dialog_->Show();
+    return *dialog_;
+  }
+  // A click as the user makes it: only on an enabled button.
+  static void Press(platform::TButton& button) {
+    ASSERT_TRUE(button.Enabled()) << button.Caption();
+    button.Click();
+  }
+
+  platform::sim::SimPlatform sim_;
+  platform::sim::MachineSetup machine_;
+  setup::SharedValues values_;
+  std::unique_ptr<setup::TfrmBack> backdrop_;
+  std::unique_ptr<setup::TfrmMain> dialog_;
+};
+
+TEST_F(MainDialog, StartUpRunsOnceOnTheFirstActivation) {
+  setup::TfrmMain& dialog = Open();
+  EXPECT_FALSE(dialog.CloseItemEnabled());
+  EXPECT_EQ(dialog.Caption(), "ビューア");
+  EXPECT_EQ(backdrop_->lblBackTitle1->Caption(), "ビューア");
+  EXPECT_EQ(backdrop_->lblBackTitle2->Caption(), "ビューア");
+  EXPECT_EQ(dialog.txtFolder->Text(), "C:\\Viewer\\");
+  EXPECT_TRUE(dialog.txtFolder->Enabled());
+  EXPECT_EQ(dialog.btnEvent->Caption(), captions::kStartSetup);
+  EXPECT_TRUE(dialog.btnEvent->Enabled());
+  EXPECT_EQ(dialog.btnEnd->Caption(), captions::kEndSetup);
+
+  // A box the dialog owned goes away and the dialog is active again: nothing starts over.
+  dialog.txtFolder->SetText("D:\\Elsewhere\\");
+  dialog.btnEvent->SetCaption(std::string(captions::kAbort));
+  dialog.Activated();
+  EXPECT_EQ(dialog.txtFolder->Text(), "D:\\Elsewhere\\");
+  EXPECT_EQ(dialog.btnEvent->Caption(), captions::kAbort);
+}
+
+TEST_F(MainDialog, TheFatalStateLeavesOnlyTheEndButton) {
+  ASSERT_EQ(fs::DeleteOneFile("C:\\DISK\\SETUP.INI"), platform::error::kSuccess);
+  setup::TfrmMain& dialog = Open();
+  EXPECT_EQ(dialog.btnEvent->Caption(), captions::kStartSetup);
+  EXPECT_FALSE(dialog.btnEvent->Enabled());
+  EXPECT_EQ(dialog.btnEnd->Caption(), captions::kEnd);
+  EXPECT_TRUE(dialog.btnEnd->Enabled());
+  EXPECT_EQ(dialog.Caption(), "Kaede Installer");
+  EXPECT_FALSE(dialog.txtFolder->Enabled());
+}
+
+TEST_F(MainDialog, AClickDoesWhatTheCaptionSays) {
+  Put("C:\\DISK\\README.TXT", "読んでください");
+  Put("C:\\DISK\\SETUP.INI", std::string(kScript) + "[Readme]\nFile=README.TXT\nTitle=はじめに\n");
+  setup::TfrmMain& dialog = Open();
+  ASSERT_TRUE(dialog.fraReadme->Visible());
+  EXPECT_EQ(dialog.fraReadme->Caption(), "はじめに");
+  EXPECT_EQ(dialog.txtReadme->Lines(), std::vector<std::string>{"読んでください"});
+  Press(*dialog.btnEvent);  // セットアップ続行(&C)
+  EXPECT_FALSE(dialog.fraReadme->Visible());
+  EXPECT_EQ(dialog.btnEvent->Caption(), captions::kStartSetup);
+  EXPECT_TRUE(dialog.btnEvent->Enabled());
+
+  for (const char* caption : {"", "何か"}) {
+    dialog.btnEvent->SetCaption(caption);
+    Press(*dialog.btnEvent);
+    EXPECT_EQ(dialog.btnEvent->Caption(), caption);
+    EXPECT_TRUE(dialog.btnEvent->Enabled());
+    EXPECT_EQ(dialog.ModalResult(), platform::mrNone);
+  }
+  dialog.btnEvent->SetCaption(std::string(captions::kContinue));
+  Press(*dialog.btnEvent);
+  EXPECT_FALSE(dialog.btnEvent->Enabled());
+}
+
+TEST_F(MainDialog, TheEndQuestionDecidesUntilClosingIsAllowed) {
+  setup::TfrmMain& dialog = Open();
+  sim_.windows.boxAnswers = {mb::kIdNo, mb::kIdYes};
+  sim_.windows.After(10, [&] { Press(*dialog.btnEnd); });
+  sim_.windows.After(20, [&] {
+    // Refused: the dialog is as it was.
+    EXPECT_TRUE(dialog.Visible());
+    EXPECT_EQ(dialog.btnEvent->Caption(), captions::kStartSetup);
+    EXPECT_FALSE(backdrop_->Enabled());
+    Press(*dialog.btnEnd);
+  });
+  dialog.SetVisible(false);
+  EXPECT_EQ(dialog.ShowModal(), platform::mrOk);
+  ASSERT_EQ(sim_.windows.shownBoxes.size(), 2u);
+  EXPECT_EQ(sim_.windows.shownBoxes[0].caption, "終了確認");
+  EXPECT_EQ(sim_.windows.shownBoxes[0].flags, mb::kYesNo | mb::kIconQuestion);
+  EXPECT_TRUE(backdrop_->Enabled());
+  EXPECT_FALSE(fs::FileExists("C:\\TEMP\\SETUP.INI"));
+  EXPECT_TRUE(fs::FileExists("C:\\DISK\\SETUP.INI"));
+  EXPECT_EQ(platform::sim::ShellChanges(),
+            (std::vector<ShellChange>{ShellChange::kAssociationChanged, ShellChange::kItemUpdated,
+                                      ShellChange::kFolderUpdated}));
+}
+
+TEST_F(MainDialog, ClosingNeverDeletesTheScriptItWasStartedWith) {
+  machine_.tempFolder = "";
+  platform::sim::SetMachine(machine_);
+  setup::TfrmMain& dialog = Open();
+  ASSERT_EQ(values_.scriptFile, "C:\\DISK\\SETUP.INI");
+  bool canClose = true;
+  sim_.windows.boxAnswers = {mb::kIdYes};
+  dialog.FormCloseQuery(canClose);
+  ASSERT_TRUE(canClose);
+  dialog.FormClose();
+  EXPECT_TRUE(fs::FileExists("C:\\DISK\\SETUP.INI"));
+}
+
+TEST_F(MainDialog, TheFolderPickerGivesOneTrailingBackslash) {
+  setup::TfrmMain& dialog = Open();
+  const struct {
+    std::optional<std::string> chosen;
+    const char* shown;
+  } cases[] = {
+      {"C:\\Apps", "C:\\Apps\\"}, {"C:\\", "C:\\"}, {std::nullopt, "C:\\"},  // cancelled: unchanged
+  };
+  for (const auto& c : cases) {
+    sim_.windows.browseAnswers.push_back(
+        c.chosen ? std::optional<platform::FolderBrowseResult>({*c.chosen, 3}) : std::nullopt);
+    Press(*dialog.btnRefer);
+    EXPECT_EQ(dialog.txtFolder->Text(), c.shown);
+  }
+  ASSERT_FALSE(sim_.windows.shownBrowsers.empty());
+  EXPECT_EQ(sim_.windows.shownBrowsers[0].title, "セットアップフォルダを選択してください．");
+  EXPECT_EQ(sim_.windows.shownBrowsers[0].flags, 0x0001u);
+  EXPECT_EQ(sim_.windows.shownBrowsers[0].owner, &dialog);
+}
+
+TEST_F(MainDialog, AWholeRunInstallsAndClosesTheDialog) {
+  setup::TfrmMain& dialog = Open();
+  Press(*dialog.btnEvent);
+  for (const char* path :
+       {"C:\\Viewer\\ONE.TXT", "C:\\Viewer\\TWO.TXT", "C:\\Viewer\\DATA\\THREE.TXT"}) {
+    EXPECT_TRUE(fs::FileExists(path)) << path;
+  }
+  EXPECT_EQ(dialog.ModalResult(), platform::mrOk);
+  EXPECT_TRUE(backdrop_->Enabled());
+  EXPECT_EQ(dialog.lblStatus->Caption(), "100%(4/4)");
+  EXPECT_EQ(dialog.prgStatus->Position(), 100);
+  EXPECT_FALSE(dialog.fraStatus->Visible());
+  EXPECT_FALSE(dialog.btnEnd->Enabled());
+  EXPECT_FALSE(dialog.txtFolder->Enabled());
+  ASSERT_EQ(sim_.windows.shownBoxes.size(), 1u);  // the new folder is made when the user agrees
+  EXPECT_EQ(sim_.windows.shownBoxes[0].caption, "フォルダ作成");
+}
+
+TEST_F(MainDialog, AnAbortDuringTheFilesKeepsWhatWasCopied) {
+  setup::TfrmMain& dialog = Open();
+  // The run pauses 1 s at its start and 100 ms after each folder and file; the abort comes in
+  // the middle of the files and is confirmed.
+  sim_.windows.boxAnswers = {mb::kIdYes, mb::kIdYes};
+  bool offered = false;
+  sim_.windows.After(1250, [&] {
+    offered = dialog.btnEvent->Caption() == captions::kAbort;
+    Press(*dialog.btnEvent);
+  });
+  Press(*dialog.btnEvent);
+  EXPECT_TRUE(offered);
+  ASSERT_EQ(sim_.windows.shownBoxes.size(), 2u);
+  EXPECT_EQ(sim_.windows.shownBoxes[1].caption, "中断の確認");
+  EXPECT_TRUE(values_.abortRequested);
+  EXPECT_TRUE(fs::FileExists("C:\\Viewer\\ONE.TXT"));
+  EXPECT_FALSE(fs::FileExists("C:\\Viewer\\FOUR.TXT"));
+  EXPECT_EQ(dialog.ModalResult(), platform::mrOk);
+  EXPECT_TRUE(backdrop_->Enabled());
+  // The dialog then closes without the end question.
+  bool canClose = true;
+  dialog.FormCloseQuery(canClose);
+  EXPECT_TRUE(canClose);
+  EXPECT_EQ(sim_.windows.shownBoxes.size(), 2u);
+}
+
+TEST_F(MainDialog, ARefusedAbortLetsTheRunGoOn) {
+  setup::TfrmMain& dialog = Open();
+  sim_.windows.boxAnswers = {mb::kIdYes, mb::kIdNo};
+  sim_.windows.After(1250, [&] { Press(*dialog.btnEvent); });
+  Press(*dialog.btnEvent);
+  EXPECT_EQ(sim_.windows.shownBoxes.size(), 2u);
+  EXPECT_FALSE(values_.abortRequested);
+  EXPECT_TRUE(fs::FileExists("C:\\Viewer\\FOUR.TXT"));
+}
+
+TEST_F(MainDialog, TheContinueHandshakeWaitsForTheClick) {
+  setup::TfrmMain& dialog = Open();
+  bool shown = false;
+  sim_.windows.After(1000, [&] {
+    shown = dialog.fraReadme->Visible() && dialog.btnEvent->Caption() == captions::kContinue;
+    Press(*dialog.btnEvent);
+  });
+  const std::int64_t start = sim_.windows.NowMs();
+  dialog.ShowFailuresAndWait("作成・コピー処理失敗　詳細表示", {"<File> C:\\A", "理由"},
+                             captions::kStartSetup);
+  EXPECT_TRUE(shown);
+  EXPECT_GE(sim_.windows.NowMs() - start, 1000);
+  EXPECT_EQ(dialog.txtReadme->Lines(), (std::vector<std::string>{"<File> C:\\A", "理由"}));
+  EXPECT_EQ(dialog.btnEvent->Caption(), captions::kStartSetup);
+  EXPECT_FALSE(dialog.btnEvent->Enabled());
+  EXPECT_FALSE(dialog.fraReadme->Visible());
+}
+
+TEST_F(MainDialog, TheBackdropLaysItselfOutOnceAndThenShowsTheDialog) {
+  platform::sim::SetFileVersion("C:\\DISK\\SETUP.EXE", "2.0.1.5");
+  setup::TfrmBack backdrop(nullptr);
+  int dialogsShown = 0;
+  backdrop.ShowDialog = [&] { ++dialogsShown; };
+  backdrop.Show();
+  EXPECT_EQ(backdrop.Caption(), "Kaede Installer Version2.01(Build:5)");
+  const int width = sim_.windows.screenWidth;
+  const int height = sim_.windows.screenHeight;
+  const platform::TLabel& banner = *backdrop.lblPrgTitle1;
+  EXPECT_TRUE(banner.Visible());
+  EXPECT_EQ(banner.Left(), width - banner.Width() - 24);
+  EXPECT_EQ(banner.Top(), height - banner.Height() - 48);
+  EXPECT_EQ(backdrop.lblBackTitle1->Width(), width - 24);
+  for (const auto& [white, blue] : {std::pair{backdrop.lblBackTitle1, backdrop.lblBackTitle2},
+                                    std::pair{backdrop.lblPrgTitle1, backdrop.lblPrgTitle2}}) {
+    EXPECT_EQ(blue->Left(), white->Left() + 2);
+    EXPECT_EQ(blue->Top(), white->Top() + 2);
+  }
+  EXPECT_EQ(dialogsShown, 0);  // not inside the sizing
+  sim_.windows.ProcessMessages();
+  EXPECT_EQ(dialogsShown, 1);
+  EXPECT_TRUE(platform::Application().Terminated());
+
+  // A later sizing moves nothing and shows nothing.
+  const int left = banner.Left();
+  backdrop.Resized(800, 600);
+  sim_.windows.ProcessMessages();
+  EXPECT_EQ(banner.Left(), left);
+  EXPECT_EQ(dialogsShown, 1);
+}
+
+}  // namespace
