@@ -277,6 +277,10 @@ class TForm : public TWinControl {
   // The form whose window owns this one's: an owned window stays in front of its owner.
   TForm* OwnerForm() const { return ownerForm_; }
   void SetOwnerForm(TForm* form) { ownerForm_ = form; }
+  // Keys as in a dialog: Tab and the arrows move between its controls, Alt with a button's
+  // underlined letter presses it.
+  bool DialogKeys() const { return dialogKeys_; }
+  void SetDialogKeys(bool value) { dialogKeys_ = value; }
   // Greys the Close item of the system menu, and with it the caption's close box.
   void DisableCloseItem();
   bool CloseItemEnabled() const { return closeItemEnabled_; }
@@ -303,6 +307,7 @@ class TForm : public TWinControl {
   TWindowState windowState_ = TWindowState::wsNormal;
   TForm* ownerForm_ = nullptr;
   bool closeItemEnabled_ = true;
+  bool dialogKeys_ = false;
   bool modal_ = false;
   int modalResult_ = mrNone;
   int outerWidth_ = 0;

@@ -13,6 +13,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/timer.h"
+#include "platform/win32/peers/peer.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_system.h"
 
@@ -95,6 +96,19 @@ bool Win32WindowSystem::PostWindowMessage(WindowHandle window, std::uint32_t msg
   return PostMessageW(reinterpret_cast<HWND>(window), msg, wParam, lParam) != FALSE;
 }
 
+namespace {
+
+// A key for a form that handles keys as a dialog does, which the dialog manager has taken.
+bool IsDialogKey(MSG& msg) {
+  if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST || msg.hwnd == nullptr) return false;
+  const HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+  const Win32Peer* peer = PeerOfWindow(root);
+  const auto* form = peer != nullptr ? dynamic_cast<const TForm*>(&peer->Control()) : nullptr;
+  return form != nullptr && form->DialogKeys() && IsDialogMessageW(root, &msg);
+}
+
+}  // namespace
+
 void Win32WindowSystem::ProcessMessages() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -109,6 +123,7 @@ void Win32WindowSystem::ProcessMessages() {
       }
       continue;
     }
+    if (IsDialogKey(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

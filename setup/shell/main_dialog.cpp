@@ -56,6 +56,7 @@ TfrmMain::TfrmMain(platform::TComponent* owner, TfrmBack& backdrop, SharedValues
   SetBorderStyle(platform::TFormBorderStyle::bsSingle);
   SetBorderIcons({true, false, false});
   SetCenterOnFirstShow(true);
+  SetDialogKeys(true);
   SetOwnerForm(&backdrop);
   SetFont(PixelFont("ＭＳ Ｐゴシック", 12));
   SetBounds(0, 0, 489, 313);

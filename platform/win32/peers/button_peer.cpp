@@ -23,7 +23,10 @@ class ButtonPeer final : public Win32Peer {
     RECT text = item.rcItem;
     if (pushed) OffsetRect(&text, 1, 1);
     const std::wstring caption = Wide(button_.Caption());
-    const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+    // "&" marks the access key, drawn underlined; "&&" draws one "&". The underline follows the
+    // system's setting for keyboard cues, as on the system's own buttons.
+    UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    if ((item.itemState & ODS_NOACCEL) != 0) format |= DT_HIDEPREFIX;
     const int saved = SaveDC(dc);
     SelectObject(dc, font_.Get());
     SetBkMode(dc, TRANSPARENT);

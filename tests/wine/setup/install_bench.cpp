@@ -1,0 +1,165 @@
+// Figure (not a test): the install run's copy of a package against a plain loop of the platform's
+// CopyFileW over the same files, in the same run, rounds alternating. "small": 99 files of 1 to
+// 4 KiB with a pause of 1 ms after each (the smallest the script allows); "large": 20 files of
+// 10 MiB. Prints the median of each and the overhead per file.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/services.h"
+#include "platform/core/text.h"
+#include "platform/files/whole_file.h"
+#include "platform/ui/application.h"
+#include "platform/win32/platform.h"
+#include "platform/win32/wide_text.h"
+#include "setup/install/run_host.h"
+#include "setup/install/setup_run.h"
+#include "setup/util/fileutil.h"
+
+namespace {
+
+// A window that answers every question with its first button and pauses for real.
+class BenchHost final : public setup::RunHost {
+ public:
+  void LockControls() override {}
+  void OfferAbort() override {}
+  void ShowStatus(std::string_view) override {}
+  void ShowProgressFrame(bool) override {}
+  void ShowProgress(int, std::string_view) override {}
+  bool ProcessMessagesAndCheckAbort() override {
+    platform::Windows().ProcessMessages();
+    return false;
+  }
+  void Pause(int milliseconds) override {
+    auto& windows = platform::Windows();
+    const std::int64_t until = windows.NowUs() + std::int64_t{milliseconds} * 1000;
+    while (windows.NowUs() < until) {
+      windows.WaitForMessage(until);
+      windows.ProcessMessages();
+    }
+  }
+  int Ask(std::string_view, std::string_view, unsigned flags) override {
+    return (flags & 0xF) == platform::mb::kYesNo ? platform::mb::kIdYes : platform::mb::kIdOk;
+  }
+  void ShowFailuresAndWait(std::string_view, const std::vector<std::string>&,
+                           std::string_view) override {}
+};
+
+double NowMs() {
+  LARGE_INTEGER frequency;
+  LARGE_INTEGER now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&now);
+  return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+struct Package {
+  std::string disk;  // with a trailing backslash
+  std::vector<std::string> names;
+  std::string script;
+};
+
+Package MakePackage(const std::string& root, bool large) {
+  Package package;
+  package.disk = root + "DISK\\";
+  (void)setup::ForceFolders(package.disk);
+  const int count = large ? 20 : 99;
+  std::string files;
+  for (int n = 1; n <= count; ++n) {
+    const std::string name = std::string("F").append(std::to_string(n)).append(".DAT");
+    const std::size_t size = large ? (10u << 20) : 1024u * (1 + n % 4);
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + n) & 0xFF);
+    (void)platform::fs::WriteAll(package.disk + name, bytes);
+    package.names.push_back(name);
+    files.append("File").append(std::to_string(n)).append("=(App)\\").append(name).append("\r\n");
+  }
+  package.script = "[Extend]\r\nSetupSpeed=1\r\n[CopyFile]\r\n" + files;
+  return package;
+}
+
+double RunEngine(const Package& package, const std::string& target, const std::string& temp) {
+  setup::SetupRequest request;
+  request.script = setup::ScriptBytesReader(package.script);
+  request.sourceFolder = package.disk;
+  request.folders.programFiles = "C:\\Program Files";
+  request.folders.windows = "C:\\windows";
+  request.folders.system = "C:\\windows\\system32";
+  request.folders.temp = temp;
+  request.setupSpeed = 1;
+  request.folderBoxText = target;
+  request.overwrite = false;
+  BenchHost host;
+  const double start = NowMs();
+  const setup::SetupProgress progress = setup::RunSetupToTheLastFile(request, host);
+  const double elapsed = NowMs() - start;
+  if (progress.end != setup::PhaseEnd::kDone || progress.run.failureCount != 0) {
+    std::fprintf(stderr, "the run failed:\n%s\n", progress.run.failureText.c_str());
+    std::exit(1);
+  }
+  // The run's own start pause (1 s before the abort button is offered) is not copying.
+  return elapsed - 1000.0;
+}
+
+double RunCopyLoop(const Package& package, const std::string& target) {
+  (void)setup::ForceFolders(target);
+  const double start = NowMs();
+  for (const std::string& name : package.names) {
+    const std::wstring from = platform::win32::Wide(package.disk + name);
+    const std::wstring to = platform::win32::Wide(target + name);
+    CopyFileW(from.c_str(), to.c_str(), FALSE);
+  }
+  return NowMs() - start;
+}
+
+void Clear(const Package& package, const std::string& target) {
+  for (const std::string& name : package.names) (void)setup::DeleteFileForced(target + name);
+  RemoveDirectoryW(platform::win32::Wide(target).c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool large = argc > 1 && std::strcmp(argv[1], "large") == 0;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  platform::win32::InstallWin32Platform();
+  wchar_t tempPath[MAX_PATH];
+  GetTempPathW(MAX_PATH, tempPath);
+  const std::string root = platform::win32::Narrow(tempPath) + "install_bench\\";
+  const Package package = MakePackage(root, large);
+  const std::string engineTarget = root + "ENGINE\\";
+  const std::string copyTarget = root + "COPY\\";
+  std::vector<double> engine;
+  std::vector<double> copy;
+  for (int round = 0; round < rounds; ++round) {
+    engine.push_back(RunEngine(package, engineTarget, root));
+    Clear(package, engineTarget);
+    copy.push_back(RunCopyLoop(package, copyTarget));
+    Clear(package, copyTarget);
+  }
+  const double files = static_cast<double>(package.names.size());
+  const double engineMs = Median(engine);
+  const double copyMs = Median(copy);
+  std::printf("%s package, %d files, median of %d rounds\n", large ? "large" : "small",
+              static_cast<int>(files), rounds);
+  std::printf("install run: %.1f ms   CopyFileW loop: %.1f ms   ratio %.2f\n", engineMs, copyMs,
+              engineMs / copyMs);
+  std::printf("overhead per file: %.3f ms (of which the pause after each file: 1 ms)\n",
+              (engineMs - copyMs) / files);
+  BenchHost host;
+  const double pauseStart = NowMs();
+  for (int n = 0; n < 100; ++n) host.Pause(1);
+  std::printf("a pause of 1 ms takes %.3f ms here\n", (NowMs() - pauseStart) / 100);
+  for (const std::string& name : package.names) (void)setup::DeleteFileForced(package.disk + name);
+  return 0;
+}
