@@ -107,6 +107,10 @@ class Display:
                 out[w] = name
         return out
 
+    def described(self):
+        """The visible windows with their places, for a failure's details."""
+        return [(name, self.geometry(w)) for w, name in self.windows().items()]
+
     def find(self, pattern):
         return [w for w, name in self.windows().items() if re.search(pattern, name)]
 
@@ -149,8 +153,8 @@ class Setup:
 
     def __init__(self, display: Display, exe: Path, **env):
         self.display = display
-        self.env = dict(display.env, WINEPREFIX=str(PREFIX), WINEDEBUG="-all",
-                        LANG="ja_JP.UTF-8", **env)
+        self.env = dict(display.env, WINEPREFIX=str(PREFIX), WINEDEBUG="-all", LANG="ja_JP.UTF-8")
+        self.env.update(env)
         subprocess.run([str(ROOT / "scripts" / "wine-run"), "--prepare"], env=self.env, check=True)
         self.proc = subprocess.Popen([WINE, str(exe)], cwd=exe.parent, env=self.env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -192,9 +196,16 @@ def fresh_folder(path: Path):
     return path
 
 
+def is_dialog_size(geometry):
+    """The dialog's client area is 489 x 313; its frame and caption add a little."""
+    return geometry is not None and 489 <= geometry[2] <= 560 and 313 <= geometry[3] <= 400
+
+
 def dialog_of(display: Display, title):
     """The main dialog: the window with the script's title (the backdrop shows its banner)."""
-    return display.wait_window(f"^{re.escape(title)}$", 60)
+    found = wait_for(lambda: [w for w in display.find(f"^{re.escape(title)}$")
+                              if is_dialog_size(display.geometry(w))], 40)
+    return found[0] if found else None
 
 
 # ---------------------------------------------------------------------------------------------
@@ -214,7 +225,7 @@ def full_install(display: Display):
     setup = Setup(display, package.disk1 / "SETUP.EXE", TEST_COMPONENT_MARKER=wine_path(marker))
     try:
         dialog = dialog_of(display, setup_package.SETUP_TITLE)
-        if not check("the dialog titled by the script appears", dialog, display.windows()):
+        if not check("the dialog titled by the script appears", dialog, display.described()):
             display.screenshot("full-no-dialog.png")
             return
         time.sleep(1.0)
@@ -317,7 +328,8 @@ def reinstall_with_abort(display: Display):
     setup = Setup(display, package.disk1 / "SETUP.EXE")
     try:
         dialog = dialog_of(display, setup_package.REINSTALL_TITLE)
-        if not check("the re-install dialog appears (no readme: ready at once)", dialog):
+        if not check("the re-install dialog appears (no readme: ready at once)", dialog,
+                     display.described()):
             display.screenshot("reinstall-no-dialog.png")
             return
         time.sleep(0.5)
@@ -364,8 +376,8 @@ def fatal_start(display: Display):
     try:
         # Without a script the dialog keeps its own caption; the backdrop is the larger window.
         found = wait_for(lambda: [w for w in display.find("^Kaede Installer$")
-                                  if (g := display.geometry(w)) and g[2] < 800], 60)
-        if not check("the dialog appears without a script", found, display.windows()):
+                                  if is_dialog_size(display.geometry(w))], 40)
+        if not check("the dialog appears without a script", found, display.described()):
             display.screenshot("fatal-no-dialog.png")
             return
         dialog = found[0]
