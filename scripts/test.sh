@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs every test: native unit tests, the same under AddressSanitizer and UBSan, the Windows
 # programs under Wine, Melodan.exe driven end to end by real mouse input on a virtual display,
+# SETUP.EXE installing a test package driven by real key presses on one,
 # the 32-bit Windows build (compiled and linked only: it cannot run here),
 # the formatting, layering and resource checks, and brief fuzzing of the readers of outside input.
 set -e
@@ -29,6 +30,9 @@ done
 
 echo "== end to end: Melodan.exe under Wine with real input"
 python3 tests/e2e/test_melodan_e2e.py
+
+echo "== end to end: SETUP.EXE under Wine with real key presses"
+python3 tests/e2e/test_setup_e2e.py
 
 echo "== fuzz (bad input)"
 sh tests/fuzz/run.sh 15
