@@ -69,11 +69,17 @@ TEST_F(ControlsOnWin32, ButtonIsOwnerDrawnInTheFontColourAndGreyWhenDisabled) {
   EXPECT_GT(enabled->Count(Reddish), 0) << "caption not in the font colour";
   EXPECT_GT(enabled->CountOf(Rgb(GetSysColor(COLOR_BTNFACE))), 80 * 25 / 2) << "no button face";
 
-  // "&" is drawn as it is, not taken as the mark of an underlined letter.
-  button->SetCaption("&");
-  const int one = Picture::Of(hwnd)->Count(Reddish);
+  // "&" marks the access key and is not drawn itself; "&&" draws one "&".
   button->SetCaption("&&");
+  const int one = Picture::Of(hwnd)->Count(Reddish);
+  EXPECT_GT(one, 0);
+  button->SetCaption("&&&&");
   EXPECT_GT(Picture::Of(hwnd)->Count(Reddish), one * 3 / 2);
+  button->SetCaption("W");
+  const int plain = Picture::Of(hwnd)->Count(Reddish);
+  button->SetCaption("&W");
+  EXPECT_GE(Picture::Of(hwnd)->Count(Reddish), plain);  // at most an underline more
+  button->SetCaption("&WWW");
 
   button->SetEnabled(false);
   EXPECT_FALSE(IsWindowEnabled(hwnd));
