@@ -28,12 +28,7 @@ class CheckBoxPeer final : public Win32Peer {
   }
 
   // The box lies on its parent, as its label does.
-  HBRUSH ControlColor(HDC dc) override {
-    SetTextColor(dc, ResolveColor(EffectiveFont(control_).color));
-    const COLORREF background = ParentColor();
-    SetBkColor(dc, background);
-    return brush_.Get(background);
-  }
+  HBRUSH ControlColor(HDC dc) override { return ColorsOnParent(dc); }
 
  protected:
   void Prepare(Params& p) override {

@@ -11,12 +11,7 @@ class GroupBoxPeer final : public Win32Peer {
   using Win32Peer::Win32Peer;
 
   // The box lies on its parent: caption and frame on the parent's colour.
-  HBRUSH ControlColor(HDC dc) override {
-    SetTextColor(dc, ResolveColor(EffectiveFont(control_).color));
-    const COLORREF background = ParentColor();
-    SetBkColor(dc, background);
-    return brush_.Get(background);
-  }
+  HBRUSH ControlColor(HDC dc) override { return ColorsOnParent(dc); }
 
  protected:
   // The controls on the box are its child windows: it must not paint over them.

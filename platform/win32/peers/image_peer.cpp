@@ -25,19 +25,8 @@ class ImagePeer final : public Win32Peer {
   void Created() override { bitmap_ = ResourceBitmap(image_.Picture()); }
 
   bool Own(Message& m) override {
+    if (PaintMessage(m)) return true;
     switch (m.msg) {
-      case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd_, &ps);
-        Paint(dc);
-        EndPaint(hwnd_, &ps);
-        m.result = 0;
-        return true;
-      }
-      case WM_PRINTCLIENT:
-        Paint(reinterpret_cast<HDC>(m.wParam));
-        m.result = 0;
-        return true;
       case WM_ERASEBKGND:
         if (bitmap_ == nullptr) break;
         m.result = 1;  // the picture covers it all
@@ -54,7 +43,7 @@ class ImagePeer final : public Win32Peer {
   }
 
  private:
-  void Paint(HDC dc) {
+  void Paint(HDC dc) override {
     RECT rc;
     GetClientRect(hwnd_, &rc);
     if (bitmap_ == nullptr) {

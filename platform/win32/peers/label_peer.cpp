@@ -43,19 +43,8 @@ class LabelPeer final : public Win32Peer {
   }
 
   bool Own(Message& m) override {
+    if (PaintMessage(m)) return true;
     switch (m.msg) {
-      case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd_, &ps);
-        Paint(dc);
-        EndPaint(hwnd_, &ps);
-        m.result = 0;
-        return true;
-      }
-      case WM_PRINTCLIENT:
-        Paint(reinterpret_cast<HDC>(m.wParam));
-        m.result = 0;
-        return true;
       case WM_ERASEBKGND:
         m.result = 1;  // the painting covers every pixel
         return true;
@@ -91,7 +80,7 @@ class LabelPeer final : public Win32Peer {
 
   // The parent's colour, and on it the labels beneath a transparent label (in their own
   // places, lowest first), then the label's own text.
-  void Paint(HDC dc) {
+  void Paint(HDC dc) override {
     RECT client;
     GetClientRect(hwnd_, &client);
     const HBRUSH background = brush_.Get(ParentColor());

@@ -122,6 +122,29 @@ class Win32Peer : public WindowPeer {
   // Messages this kind of window handles itself; false leaves them to the class.
   virtual bool Own(Message& m);
   void Destroy();
+  // The colours of a control that lies on its parent: its font colour on the parent's colour.
+  HBRUSH ColorsOnParent(HDC dc) {
+    SetTextColor(dc, ResolveColor(EffectiveFont(control_).color));
+    const COLORREF background = ParentColor();
+    SetBkColor(dc, background);
+    return brush_.Get(background);
+  }
+  // For a peer that paints its window itself: WM_PAINT and WM_PRINTCLIENT both draw with Paint.
+  bool PaintMessage(Message& m) {
+    if (m.msg == WM_PAINT) {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd_, &ps);
+      Paint(dc);
+      EndPaint(hwnd_, &ps);
+    } else if (m.msg == WM_PRINTCLIENT) {
+      Paint(reinterpret_cast<HDC>(m.wParam));
+    } else {
+      return false;
+    }
+    m.result = 0;
+    return true;
+  }
+  virtual void Paint(HDC /*dc*/) {}
   COLORREF ParentColor() const {
     return ResolveColor(control_.Parent() != nullptr ? control_.Parent()->Color()
                                                      : control_.Color());

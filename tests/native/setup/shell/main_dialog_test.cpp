@@ -13,7 +13,7 @@
 #include "platform/sim/platform.h"
 #include "platform/ui/application.h"
 #include "setup/shell/backdrop.h"
-#include "tests/native/platform/sim_drives_fixture.h"
+#include "tests/native/setup/shell/setup_machine_fixture.h"
 
 namespace {
 
@@ -28,18 +28,10 @@ constexpr const char* kScript =
     "[CopyFile]\nFile1=(App)\\ONE.TXT\nFile2=(App)\\TWO.TXT\nFile3=(App)\\DATA\\THREE.TXT\n"
     "File4=(App)\\FOUR.TXT\n";
 
-class MainDialog : public SimDrives {
+class MainDialog : public SetupMachine {
  protected:
   void SetUp() override {
-    SimDrives::SetUp();
-    for (const char* folder : {"C:\\DISK", "C:\\TEMP", "C:\\WINDOWS", "C:\\WINDOWS\\SYSTEM"}) {
-      ASSERT_EQ(fs::MakeFolder(folder), platform::error::kSuccess);
-    }
-    machine_.tempFolder = "C:\\TEMP\\";
-    machine_.windowsFolder = "C:\\WINDOWS";
-    machine_.systemFolder = "C:\\WINDOWS\\SYSTEM";
-    machine_.programPath = "C:\\DISK\\SETUP.EXE";
-    platform::sim::SetMachine(machine_);
+    SetupMachine::SetUp();
     Put("C:\\DISK\\SETUP.INI", kScript);
     for (const char* name : {"ONE", "TWO", "THREE", "FOUR"}) {
       Put(std::string("C:\\DISK\\") + name + ".TXT", name);
@@ -49,12 +41,8 @@ class MainDialog : public SimDrives {
   void TearDown() override {
     dialog_.reset();
     backdrop_.reset();
-    platform::sim::SetMachine({});
     platform::Application().Restart();
-    SimDrives::TearDown();
-  }
-  static void Put(const std::string& path, const std::string& utf8) {
-    ASSERT_EQ(fs::WriteAll(path, platform::text::Utf8ToSjis(utf8)), platform::error::kSuccess);
+    SetupMachine::TearDown();
   }
   // The dialog as the backdrop shows it: created, then activated.
   setup::TfrmMain& Open() {
@@ -70,7 +58,6 @@ class MainDialog : public SimDrives {
   }
 
   platform::sim::SimPlatform sim_;
-  platform::sim::MachineSetup machine_;
   setup::SharedValues values_;
   std::unique_ptr<setup::TfrmBack> backdrop_;
   std::unique_ptr<setup::TfrmMain> dialog_;

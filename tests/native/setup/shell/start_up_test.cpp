@@ -9,7 +9,7 @@
 #include "platform/files/file_system.h"
 #include "platform/files/whole_file.h"
 #include "platform/sim/machine.h"
-#include "tests/native/platform/sim_drives_fixture.h"
+#include "tests/native/setup/shell/setup_machine_fixture.h"
 
 namespace {
 
@@ -20,35 +20,13 @@ using setup::StartState;
 constexpr const char* kClosing =
     "\r※　処理を開始する前に，必ずすべてのプログラムを終了させてください．";
 
-class StartUp : public SimDrives {
+class StartUp : public SetupMachine {
  protected:
-  void SetUp() override {
-    SimDrives::SetUp();
-    for (const char* folder : {"C:\\DISK", "C:\\TEMP", "C:\\WINDOWS", "C:\\WINDOWS\\SYSTEM"}) {
-      ASSERT_EQ(fs::MakeFolder(folder), platform::error::kSuccess);
-    }
-    machine_.tempFolder = "C:\\TEMP\\";
-    machine_.windowsFolder = "C:\\WINDOWS";
-    machine_.systemFolder = "C:\\WINDOWS\\SYSTEM";
-    machine_.programPath = "C:\\DISK\\SETUP.EXE";
-  }
-  void TearDown() override {
-    platform::sim::SetMachine({});
-    SimDrives::TearDown();
-  }
-  static void Put(const std::string& path, const std::string& utf8) {
-    ASSERT_EQ(fs::WriteAll(path, platform::text::Utf8ToSjis(utf8)), platform::error::kSuccess);
-  }
-  static std::string Get(const std::string& path) {
-    std::string bytes;
-    return fs::ReadAll(path, bytes).Ok() ? platform::text::SjisToUtf8(bytes) : "(none)";
-  }
   setup::StartOutcome Start() {
     platform::sim::SetMachine(machine_);
     return setup::StartUp(values_);
   }
 
-  platform::sim::MachineSetup machine_;
   setup::SharedValues values_;
 };
 
