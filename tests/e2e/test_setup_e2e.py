@@ -333,6 +333,17 @@ def reinstall_with_abort(display: Display):
             display.screenshot("reinstall-no-dialog.png")
             return
         time.sleep(0.5)
+        # The folder picker opens over the dialog; cancelled, it leaves the folder as it was
+        # (the files below still land in the package's folder).
+        before = set(display.windows())
+        display.keys(dialog, "alt+r")
+        picker = wait_for(lambda: set(display.windows()) - before, 15)
+        if check("Alt+R opens the folder picker", picker, display.described()):
+            time.sleep(1.0)
+            display.screenshot("folder-picker.png")
+            display.keys(sorted(picker)[0], "Escape")
+            check("Escape cancels the picker",
+                  wait_for(lambda: not (set(display.windows()) - before), 10), display.described())
         display.keys(dialog, "alt+s")
         check("a few files are copied", wait_for(lambda: (target / fillers[2]).exists(), 20))
         display.screenshot("running.png")
