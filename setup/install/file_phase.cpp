@@ -20,18 +20,32 @@ namespace {
 // missing source, or one too large to count, makes the sizes unknown for the rest of the run; an
 // empty file counts as 1. A compressed source counts with the length its header declares, so that
 // the space check weighs what the files will take on the target, not on the disk.
-void CountSize(const FileEntry& entry, InstallRun& run, std::uint64_t& sum) {
-  if (!run.sizeKnown) return;
+std::optional<std::uint64_t> CountSize(const FileEntry& entry, InstallRun& run,
+                                       std::uint64_t& sum) {
+  if (!run.sizeKnown) return std::nullopt;
   fs::FileSearch search(entry.source);
   if (!search.Found() || !fs::IsCountableSize(search.Current().size)) {
     run.sizeKnown = false;
-    return;
+    return std::nullopt;
   }
   std::uint64_t size = search.Current().size;
   if (entry.compressed) {
     if (const auto declared = platform::lz::DeclaredLength(entry.source)) size = *declared;
   }
-  sum += size == 0 ? 1 : size;
+  if (size == 0) size = 1;
+  sum += size;
+  return size;
+}
+
+// After its copy a file counts with the size measured before the run: the same source, not
+// looked up again.
+void CountCopied(std::size_t index, const FileEntry& entry, InstallRun& run) {
+  if (!run.sizeKnown) return;
+  if (index < run.measuredSizes.size()) {
+    run.copiedBytes += run.measuredSizes[index];
+  } else {
+    (void)CountSize(entry, run, run.copiedBytes);
+  }
 }
 
 // Asks for the next disk until its first file is there. False when the user refuses.
@@ -120,7 +134,12 @@ Expansion CopyExpandFile(const std::string& source, const std::string& destinati
 }
 
 void MeasureSources(const std::vector<FileEntry>& planFiles, InstallRun& run) {
-  for (const FileEntry& entry : planFiles) CountSize(entry, run, run.totalBytes);
+  run.measuredSizes.clear();
+  for (const FileEntry& entry : planFiles) {
+    const std::optional<std::uint64_t> size = CountSize(entry, run, run.totalBytes);
+    if (!size) break;
+    run.measuredSizes.push_back(*size);
+  }
 }
 
 PhaseEnd CopyPlanFiles(const std::vector<FileEntry>& planFiles, InstallRun& run, RunHost& host) {
@@ -152,7 +171,7 @@ PhaseEnd CopyPlanFiles(const std::vector<FileEntry>& planFiles, InstallRun& run,
       outcome = InstallOne(entry, source, destination, run, host);
     }
     if (expansion) (void)DeleteFileForced(expansion->file);
-    CountSize(entry, run, run.copiedBytes);
+    CountCopied(static_cast<std::size_t>(k - 1), entry, run);
     ShowProgress(k, n, run, host);
     if (host.ProcessMessagesAndCheckAbort()) return PhaseEnd::kAbortRequested;
     host.Pause(run.setupSpeed);

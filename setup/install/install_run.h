@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/error.h"
 #include "setup/install/script/run_macros.h"
@@ -30,6 +31,8 @@ struct InstallRun {
   bool sizeKnown = true;
   std::uint64_t totalBytes = 0;
   std::uint64_t copiedBytes = 0;
+  // The size each planned file counts with, in the plan's order, as measured before the copy.
+  std::vector<std::uint64_t> measuredSizes;
   int diskNumber = 1;
 
   // Two lines per failure, each ending in CR LF: the kind and the path, then the system's text.

@@ -1,7 +1,7 @@
 // Figure (not a test): the install run's copy of a package against a plain loop of the platform's
 // CopyFileW over the same files, in the same run, rounds alternating. "small": 99 files of 1 to
 // 4 KiB with a pause of 1 ms after each (the smallest the script allows); "large": 20 files of
-// 10 MiB. Prints the median of each and the overhead per file.
+// 10 MiB. Prints the median of each, the overhead per file and what a pause of 1 ms takes.
 
 #include <windows.h>
 
@@ -141,11 +141,17 @@ int main(int argc, char** argv) {
   const std::string copyTarget = root + "COPY\\";
   std::vector<double> engine;
   std::vector<double> copy;
+  // Which one goes first alternates: neither always finds the caches as the other left them.
   for (int round = 0; round < rounds; ++round) {
-    engine.push_back(RunEngine(package, engineTarget, root));
-    Clear(package, engineTarget);
-    copy.push_back(RunCopyLoop(package, copyTarget));
-    Clear(package, copyTarget);
+    for (int turn = 0; turn < 2; ++turn) {
+      if ((round + turn) % 2 == 0) {
+        engine.push_back(RunEngine(package, engineTarget, root));
+        Clear(package, engineTarget);
+      } else {
+        copy.push_back(RunCopyLoop(package, copyTarget));
+        Clear(package, copyTarget);
+      }
+    }
   }
   const double files = static_cast<double>(package.names.size());
   const double engineMs = Median(engine);
