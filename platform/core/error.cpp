@@ -27,6 +27,9 @@ const char* NameOf(Error error) {
       {error::kFileTooLarge, "file too large"},
       {error::kFilenameTooLong, "file name too long"},
       {error::kDirectoryNameInvalid, "directory name invalid"},
+      {error::kInvalidParameter, "invalid parameter"},
+      {error::kKeyDeleted, "key deleted"},
+      {error::kClassNotRegistered, "class not registered"},
       {error::kNoUnicodeTranslation, "no Unicode translation"},
   };
   for (const Named& named : kNames) {

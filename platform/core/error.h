@@ -35,6 +35,7 @@ inline constexpr Error kPathNotFound{3};
 inline constexpr Error kAccessDenied{5};
 inline constexpr Error kNotEnoughMemory{8};
 inline constexpr Error kInvalidData{13};
+inline constexpr Error kInvalidParameter{87};
 inline constexpr Error kNoMoreFiles{18};
 inline constexpr Error kSharingViolation{32};
 inline constexpr Error kFileExists{80};
@@ -45,6 +46,10 @@ inline constexpr Error kAlreadyExists{183};
 inline constexpr Error kFileTooLarge{223};
 inline constexpr Error kFilenameTooLong{206};
 inline constexpr Error kDirectoryNameInvalid{267};
+// A registry key that is marked for deletion (the platform's ERROR_KEY_DELETED).
+inline constexpr Error kKeyDeleted{1018};
+// A component the platform cannot make (a class that is not registered, REGDB_E_CLASSNOTREG).
+inline constexpr Error kClassNotRegistered{0x80040154u};
 // A character that the target code page cannot hold (the platform's
 // ERROR_NO_UNICODE_TRANSLATION).
 inline constexpr Error kNoUnicodeTranslation{1113};
