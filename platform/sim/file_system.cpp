@@ -122,6 +122,29 @@ Error DeleteOneFile(const std::string& path) {
   return error::kSuccess;
 }
 
+Error ReplaceFile(const std::string& source, const std::string& target) {
+  ResolvedPath from;
+  Error error = ResolveExisting(source, from);
+  if (error != error::kSuccess) return error;
+  if (IsFolder(from.host)) return error::kAccessDenied;
+  ResolvedPath to;
+  error = sim::ResolvePath(target, to);
+  if (error != error::kSuccess) return error;
+  if (Exists(to.host) && (IsFolder(to.host) || (AttributesOf(to.host) & attr::kReadOnly) != 0)) {
+    return error::kAccessDenied;
+  }
+  if (!Exists(to.host) && !IsFolder(stdfs::path(to.host).parent_path())) {
+    return error::kPathNotFound;
+  }
+  const std::uint32_t attributes = AttributesOf(from.host) & kSettable;
+  std::error_code ec;
+  stdfs::rename(from.host, to.host, ec);
+  if (ec) return error::kAccessDenied;
+  sim::ForgetAttributes(from.host);
+  sim::KeepAttributes(to.host, attributes);
+  return error::kSuccess;
+}
+
 bool FileExists(const std::string& path) {
   ResolvedPath resolved;
   return ResolveExisting(path, resolved) == error::kSuccess && !IsFolder(resolved.host);

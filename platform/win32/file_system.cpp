@@ -60,6 +60,14 @@ Error DeleteOneFile(const std::string& path) {
   return Result(DeleteFileW(wide.c_str()));
 }
 
+Error ReplaceFile(const std::string& source, const std::string& target) {
+  const std::wstring from = Wide(source);
+  const std::wstring to = Wide(target);
+  if (TooLong(from) || TooLong(to)) return error::kFilenameTooLong;
+  return Result(
+      MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+}
+
 bool FileExists(const std::string& path) {
   const std::wstring wide = Wide(path);
   if (TooLong(wide)) return false;

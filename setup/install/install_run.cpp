@@ -12,6 +12,16 @@ void InstallRun::AddFailure(std::string_view marker, std::string_view path, plat
   ++failureCount;
 }
 
+void InstallRun::Record(SlotList& list, std::string_view marker, std::string_view text) {
+  if (!list.InsertUnique(text) && !list.Holds(text)) AddUnrecorded(marker, text);
+}
+
+void InstallRun::AddUnrecorded(std::string_view marker, std::string_view text) {
+  failureText.append(marker).append(text).append("\r\n");
+  failureText.append(kNotRecorded).append("\r\n");
+  ++failureCount;
+}
+
 PhaseEnd EndRunWithBox(RunHost& host, std::string_view text, std::string_view caption) {
   host.Ask(text, caption, platform::mb::kOk | platform::mb::kIconError);
   return PhaseEnd::kAbortEnding;

@@ -47,6 +47,10 @@ struct InstallRun {
 
   // `marker` such as "<Folder> " or "<File> ".
   void AddFailure(std::string_view marker, std::string_view path, platform::Error error);
+  // Puts the text into the list unless it is there already; a full list cannot keep it, and
+  // the uninstall would never undo it: that is a failure line of its own.
+  void Record(SlotList& list, std::string_view marker, std::string_view text);
+  void AddUnrecorded(std::string_view marker, std::string_view text);
 };
 
 // How a phase ended.
@@ -61,6 +65,10 @@ class RunHost;
 // The run cannot go on: the box says why (caption and text, with the error icon), and the dialog
 // is to be closed. What was made so far stays.
 PhaseEnd EndRunWithBox(RunHost& host, std::string_view text, std::string_view caption);
+
+// The second line of a failure whose entry a full uninstall list could not keep.
+inline constexpr std::string_view kNotRecorded =
+    "アンセットアップ情報に記録できる数を超えたため，アンセットアップでは削除・復元されません．";
 
 inline constexpr std::string_view kCannotGoOn = "セットアップを続行できませんでした．";
 

@@ -30,6 +30,9 @@ class RunHost {
   virtual void Pause(int milliseconds) = 0;
   // A message box with the platform's buttons and icon (platform::mb); the button chosen.
   virtual int Ask(std::string_view text, std::string_view caption, unsigned flags) = 0;
+  // The system's own question whether to restart now, owned by the window; true when the user
+  // agreed (the system then restarts by itself).
+  virtual bool AskToRestart() = 0;
   // Shows the lines under the heading in place of the dialog's groups and waits until the user
   // has read them and asked to go on; then the button is the run's `startCaption`, disabled.
   virtual void ShowFailuresAndWait(std::string_view heading, const std::vector<std::string>& lines,

@@ -1,8 +1,14 @@
 #include "setup/install/setup_run.h"
 
+#include "setup/install/completion_phase.h"
 #include "setup/install/file_phase.h"
 #include "setup/install/folder_phase.h"
 #include "setup/install/preflight_phase.h"
+#include "setup/install/record_phase.h"
+#include "setup/install/registry_phase.h"
+#include "setup/install/relate_phase.h"
+#include "setup/install/script/start_values.h"
+#include "setup/install/shortcut_phase.h"
 
 namespace setup {
 
@@ -60,8 +66,44 @@ SetupProgress RunSetupToTheLastFile(const SetupRequest& request, RunHost& host) 
   }
   // The whole plan at once, without a message in between.
   progress.plan = ReadInstallPlan(request.script, request.sourceFolder, request.ticked);
+  StageUninstaller(progress.run);
   MeasureSources(progress.plan.files, progress.run);
   progress.end = ChangeTheMachine(request, progress, host);
+  return progress;
+}
+
+namespace {
+
+PhaseEnd ChangeTheSystem(SetupProgress& progress, RunHost& host) {
+  InstallRun& run = progress.run;
+  const InstallPlan& plan = progress.plan;
+  if (PhaseEnd end = MakePlanShortcuts(plan.shortcuts, run, host); end != PhaseEnd::kDone) {
+    return end;
+  }
+  if (PhaseEnd end = WritePlanRegistry(plan.registry, run, host); end != PhaseEnd::kDone) {
+    return end;
+  }
+  return WritePlanRelates(plan.relates, run, host);
+}
+
+}  // namespace
+
+SetupProgress RunSetup(const SetupRequest& request, RunHost& host) {
+  SetupProgress progress = RunSetupToTheLastFile(request, host);
+  if (progress.end == PhaseEnd::kDone) progress.end = ChangeTheSystem(progress, host);
+  if (progress.end != PhaseEnd::kDone) {
+    DiscardStagedUninstaller(progress.run);
+    return progress;
+  }
+  host.LockControls();
+  RecordRequest record;
+  record.targetFolder = request.folderBoxText;
+  record.programId = request.programId;
+  record.unsetupTitle = request.unsetupTitle;
+  record.entryName = ReadUninstallEntryName(request.script, request.unsetupTitle);
+  record.deleteKeys = progress.plan.deleteKeys;
+  (void)WriteUninstallInformation(record, progress.run, host);
+  CompleteInstall(ReadExecuteFile(request.script), progress.run, host);
   return progress;
 }
 

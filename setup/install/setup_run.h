@@ -23,6 +23,8 @@ struct SetupRequest {
   std::string folderBoxText;  // txtFolder
   bool overwrite = false;     // chkOverWrite
   ShortcutBoxes ticked;       // the four shortcut boxes
+  std::string programId;      // ProgramID
+  std::string unsetupTitle;   // UnSetupTitle
 };
 
 struct SetupProgress {
@@ -32,5 +34,10 @@ struct SetupProgress {
 };
 
 SetupProgress RunSetupToTheLastFile(const SetupRequest& request, RunHost& host);
+
+// The whole install run: up to the last file, then the shortcuts, the registry values, the
+// associations, the uninstall information and the completion. What was made stays when the run
+// ends early; the uninstall information is written only by a run that got past its last file.
+SetupProgress RunSetup(const SetupRequest& request, RunHost& host);
 
 }  // namespace setup

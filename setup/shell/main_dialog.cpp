@@ -2,6 +2,7 @@
 
 #include "platform/core/services.h"
 #include "platform/system/shell_notify.h"
+#include "platform/system/shell_open.h"
 #include "platform/ui/application.h"
 #include "setup/install/script/script_reader.h"
 #include "setup/install/setup_run.h"
@@ -259,7 +260,9 @@ void TfrmMain::RunSetup() {
   request.overwrite = chkOverWrite->Checked();
   request.ticked = {chkSCutDesktop->Checked(), chkSCutStartMenu->Checked(),
                     chkSCutStartUp->Checked(), chkSCutSendTo->Checked()};
-  (void)RunSetupToTheLastFile(request, *this);
+  request.programId = values_.programId;
+  request.unsetupTitle = values_.unsetupTitle;
+  (void)setup::RunSetup(request, *this);
   EndRun();
 }
 
@@ -318,6 +321,8 @@ void TfrmMain::Pause(int milliseconds) {
 int TfrmMain::Ask(std::string_view text, std::string_view caption, unsigned flags) {
   return platform::Windows().ShowMessageBox(std::string(text), std::string(caption), flags);
 }
+
+bool TfrmMain::AskToRestart() { return platform::shell::AskToRestart(Handle()); }
 
 void TfrmMain::ShowFailuresAndWait(std::string_view heading, const std::vector<std::string>& lines,
                                    std::string_view startCaption) {

@@ -73,6 +73,7 @@ class TfrmMain : public platform::TForm, public RunHost {
   [[nodiscard]] bool ProcessMessagesAndCheckAbort() override;
   void Pause(int milliseconds) override;
   int Ask(std::string_view text, std::string_view caption, unsigned flags) override;
+  bool AskToRestart() override;
   void ShowFailuresAndWait(std::string_view heading, const std::vector<std::string>& lines,
                            std::string_view startCaption) override;
 

@@ -10,13 +10,21 @@ bool SameText(std::string_view a, std::string_view b) {
   return MapString(a, kLcmapUppercase) == MapString(b, kLcmapUppercase);
 }
 
-std::string_view BeforeFirstComma(std::string_view text) { return text.substr(0, text.find(',')); }
-
-std::string_view AfterLastBackslash(std::string_view text) {
-  return text.substr(text.rfind('\\') + 1);  // npos + 1 == 0: all of it
+std::size_t OptionsStart(std::string_view entry) {
+  const std::size_t lastBackslash = entry.rfind('\\');
+  return entry.find(',', lastBackslash == std::string_view::npos ? 0 : lastBackslash);
 }
 
 }  // namespace
+
+std::string_view FileEntryPath(std::string_view entry) {
+  return entry.substr(0, OptionsStart(entry));
+}
+
+std::string_view FileEntryOptions(std::string_view entry) {
+  const std::size_t start = OptionsStart(entry);
+  return start == std::string_view::npos ? std::string_view() : entry.substr(start);
+}
 
 SlotList::SlotList(std::size_t capacity) : slots_(capacity) {}
 
@@ -32,26 +40,21 @@ bool SlotList::InsertUnique(std::string_view text) {
   return false;
 }
 
+bool SlotList::Holds(std::string_view text) const {
+  for (const std::string& slot : slots_) {
+    if (!slot.empty() && SameText(slot, text)) return true;
+  }
+  return false;
+}
+
 bool SlotList::PutFile(std::string_view destination, std::string_view options) {
   if (destination.empty()) return false;
   std::string text(destination);
   text += options;
   const std::string name = MapString(destination, kLcmapUppercase);
   for (std::string& slot : slots_) {
-    if (slot.empty() || MapString(BeforeFirstComma(slot), kLcmapUppercase) == name) {
+    if (slot.empty() || MapString(FileEntryPath(slot), kLcmapUppercase) == name) {
       slot = std::move(text);
-      return true;
-    }
-  }
-  return false;
-}
-
-bool SlotList::InsertUnlessNamed(std::string_view path, std::string_view fileName) {
-  const std::string name = MapString(fileName, kLcmapUppercase);
-  for (std::string& slot : slots_) {
-    if (MapString(AfterLastBackslash(slot), kLcmapUppercase) == name) return false;
-    if (slot.empty()) {
-      slot = path;
       return true;
     }
   }

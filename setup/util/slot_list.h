@@ -12,6 +12,12 @@
 
 namespace setup {
 
+// A file entry of the uninstall lists is a path, optionally followed by options from a comma on.
+// The options begin at the first comma after the path's last backslash: a comma in a folder's
+// name is part of the path.
+std::string_view FileEntryPath(std::string_view entry);
+std::string_view FileEntryOptions(std::string_view entry);
+
 class SlotList {
  public:
   explicit SlotList(std::size_t capacity);
@@ -22,18 +28,15 @@ class SlotList {
   // Walks the slots from the first: a slot that holds the text already ends the walk, the first
   // empty slot takes it. An empty text is never stored. True when the text was stored.
   bool InsertUnique(std::string_view text);
+  // Whether a slot holds the text (compared as InsertUnique compares).
+  bool Holds(std::string_view text) const;
 
   // A file that the install handled, with the options of its script entry ("" or from the comma
-  // on). A slot whose name (its text before the first comma) is the destination takes the new
+  // on). A slot whose path (FileEntryPath) is the destination takes the new
   // text, so that a file installed again keeps its slot and takes its current options; otherwise
   // the first empty slot takes it. A slot with a path of its own is never made without one: an
   // empty destination is not stored. True when a slot took the text.
   bool PutFile(std::string_view destination, std::string_view options);
-
-  // The uninstall record's own path: the first empty slot takes it, unless a slot in front of it
-  // already names a file called `fileName` (its text after the last backslash), such as the
-  // record of an earlier install into the same folder. True when the path was stored.
-  bool InsertUnlessNamed(std::string_view path, std::string_view fileName);
 
  private:
   std::vector<std::string> slots_;

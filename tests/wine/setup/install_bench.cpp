@@ -46,6 +46,7 @@ class BenchHost final : public setup::RunHost {
   int Ask(std::string_view, std::string_view, unsigned flags) override {
     return (flags & 0xF) == platform::mb::kYesNo ? platform::mb::kIdYes : platform::mb::kIdOk;
   }
+  bool AskToRestart() override { return false; }
   void ShowFailuresAndWait(std::string_view, const std::vector<std::string>&,
                            std::string_view) override {}
 };

@@ -44,6 +44,10 @@ class FakeHost : public setup::RunHost {
     return answer();
   }
 
+  bool AskToRestart() override {
+    events.push_back("restart prompt");
+    return agreeToRestart;
+  }
   void ShowFailuresAndWait(std::string_view heading, const std::vector<std::string>& lines,
                            std::string_view startCaption) override {
     events.push_back("failures: " + std::string(heading) + " then " + std::string(startCaption));
@@ -70,6 +74,7 @@ class FakeHost : public setup::RunHost {
   bool aborted = false;
   int pausedMs = 0;
   std::vector<std::string> failureLines;
+  bool agreeToRestart = false;
 };
 
 }  // namespace run_test

@@ -33,6 +33,7 @@ class MainDialog : public SetupMachine {
   void SetUp() override {
     SetupMachine::SetUp();
     Put("C:\\DISK\\SETUP.INI", kScript);
+    Put("C:\\DISK\\SETUP.EXE", "the setup program");
     for (const char* name : {"ONE", "TWO", "THREE", "FOUR"}) {
       Put(std::string("C:\\DISK\\") + name + ".TXT", name);
     }
@@ -189,8 +190,11 @@ TEST_F(MainDialog, AWholeRunInstallsAndClosesTheDialog) {
   EXPECT_FALSE(dialog.fraStatus->Visible());
   EXPECT_FALSE(dialog.btnEnd->Enabled());
   EXPECT_FALSE(dialog.txtFolder->Enabled());
-  ASSERT_EQ(sim_.windows.shownBoxes.size(), 1u);  // the new folder is made when the user agrees
+  // The new folder is made when the user agrees; the run ends with its completion box.
+  ASSERT_EQ(sim_.windows.shownBoxes.size(), 2u);
   EXPECT_EQ(sim_.windows.shownBoxes[0].caption, "フォルダ作成");
+  EXPECT_EQ(sim_.windows.shownBoxes[1].caption, "完了");
+  EXPECT_TRUE(fs::FileExists("C:\\Viewer\\UNSETUP.INI"));
 }
 
 TEST_F(MainDialog, AnAbortDuringTheFilesKeepsWhatWasCopied) {
@@ -224,7 +228,7 @@ TEST_F(MainDialog, ARefusedAbortLetsTheRunGoOn) {
   sim_.windows.boxAnswers = {mb::kIdYes, mb::kIdNo};
   sim_.windows.After(1250, [&] { Press(*dialog.btnEvent); });
   Press(*dialog.btnEvent);
-  EXPECT_EQ(sim_.windows.shownBoxes.size(), 2u);
+  EXPECT_EQ(sim_.windows.shownBoxes.size(), 3u);  // the folder, the abort, the completion
   EXPECT_FALSE(values_.abortRequested);
   EXPECT_TRUE(fs::FileExists("C:\\Viewer\\FOUR.TXT"));
 }

@@ -60,30 +60,40 @@ TEST(SetupSlotList, AFileKeepsItsSlotAndTakesItsCurrentOptions) {
   }
 }
 
-TEST(SetupSlotList, TheRecordIsListedUnlessAFileOfItsNameIsThere) {
+// The record's own entry is found by its full path: a record of another folder is another file,
+// which the uninstall of this one must not take for its own.
+TEST(SetupSlotList, TheRecordTakesTheSlotOfItsOwnPathOnly) {
   const char* kRecord = "D:\\Apps\\Viewer\\UNSETUP.INI";
   const struct {
     const char* label;
     Slots before;
     bool stored;
+    Slots after;
   } cases[] = {
-      {"empty list", {"", ""}, true},
-      {"other files", {"D:\\Apps\\Viewer\\A.EXE", ""}, true},
-      {"an earlier record", {"d:\\apps\\viewer\\unsetup.ini", ""}, false},
-      {"a record elsewhere", {"C:\\Old\\UnSetup.Ini", ""}, false},
-      {"a record with options", {"D:\\Apps\\Viewer\\UNSETUP.INI,/R", ""}, true},
-      {"another name", {"D:\\Apps\\Viewer\\MYUNSETUP.INI", ""}, true},
-      {"full", {"D:\\Apps\\Viewer\\A.EXE", "D:\\Apps\\Viewer\\B.EXE"}, false},
+      {"empty list", {"", ""}, true, {kRecord, ""}},
+      {"an earlier record", {"d:\\apps\\viewer\\unsetup.ini", ""}, true, {kRecord, ""}},
+      {"a record elsewhere", {"C:\\Old\\UNSETUP.INI", ""}, true, {"C:\\Old\\UNSETUP.INI", kRecord}},
+      {"full", {"D:\\A.EXE", "D:\\B.EXE"}, false, {"D:\\A.EXE", "D:\\B.EXE"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     SlotList list(c.before.size());
     for (const std::string& text : c.before) list.InsertUnique(text);
-    Slots after = list.Slots();
-    if (c.stored) *std::find(after.begin(), after.end(), "") = kRecord;
-    EXPECT_EQ(list.InsertUnlessNamed(kRecord, "UNSETUP.INI"), c.stored);
-    EXPECT_EQ(list.Slots(), after);
+    EXPECT_EQ(list.PutFile(kRecord, ""), c.stored);
+    EXPECT_EQ(list.Slots(), c.after);
   }
+}
+
+// A comma in a folder's name is part of the path: the options begin after the last backslash.
+TEST(SetupSlotList, AFolderWithACommaKeepsItsFilesApart) {
+  SlotList list(3);
+  EXPECT_TRUE(list.PutFile("D:\\Tools,2\\A.EXE", ",/R"));
+  EXPECT_TRUE(list.PutFile("D:\\Tools,2\\B.EXE", ""));
+  EXPECT_TRUE(list.PutFile("d:\\tools,2\\a.exe", ",/F"));
+  EXPECT_EQ(list.Slots(), (Slots{"d:\\tools,2\\a.exe,/F", "D:\\Tools,2\\B.EXE", ""}));
+  EXPECT_EQ(setup::FileEntryPath("D:\\Tools,2\\A.EXE,/R/C"), "D:\\Tools,2\\A.EXE");
+  EXPECT_EQ(setup::FileEntryOptions("D:\\Tools,2\\A.EXE,/R/C"), ",/R/C");
+  EXPECT_EQ(setup::FileEntryOptions("D:\\Tools,2\\A.EXE"), "");
 }
 
 }  // namespace

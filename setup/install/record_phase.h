@@ -1,0 +1,39 @@
+#pragma once
+// What an installation leaves so that it can be removed: the uninstall record in the target
+// folder, the program's line in the installed-programs file, the uninstaller copy in the Windows
+// folder and the system's uninstall entry.
+
+#include <string>
+#include <vector>
+
+#include "setup/install/install_run.h"
+#include "setup/install/run_host.h"
+
+namespace setup {
+
+inline constexpr std::string_view kRecordName = "UNSETUP.INI";
+inline constexpr std::string_view kUninstallerName = "UNKAEDE.EXE";
+inline constexpr std::string_view kUninstallKeyPrefix =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+struct RecordRequest {
+  std::string targetFolder;  // TargetFolder: the folder box's text, as typed
+  std::string programId;
+  std::string unsetupTitle;
+  std::string entryName;                // [Title] UnSetupKey, the uninstall title by default
+  std::vector<std::string> deleteKeys;  // the script's [DeleteRegistry] keys
+};
+
+// The running program's file, put aside in the temporary folder before the first file is copied:
+// by the time the record is written another disk may be in the drive. Failures are the record
+// phase's to report.
+void StageUninstaller(InstallRun& run);
+// For a run that ends before its uninstall information.
+void DiscardStagedUninstaller(const InstallRun& run);
+
+PhaseEnd WriteUninstallInformation(const RecordRequest& request, InstallRun& run, RunHost& host);
+
+// The record's path in a target folder typed with or without its trailing backslash.
+std::string RecordPathIn(const std::string& targetFolder);
+
+}  // namespace setup
