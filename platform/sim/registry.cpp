@@ -50,10 +50,14 @@ Error Refusal(Root root, const std::string& path) {
   return error::kSuccess;
 }
 
-// A path with its backslashes as the platform takes them: none at either end, none doubled.
+bool HasNul(const std::string& text) { return text.find('\0') != std::string::npos; }
+
+// A path with its backslashes as the platform takes them: none at either end, none doubled. No
+// null character either: the platform's calls end the path there (and an empty rest names the
+// root).
 bool IsValidPath(const std::string& path) {
   return !path.empty() && path.front() != '\\' && path.back() != '\\' &&
-         path.find("\\\\") == std::string::npos;
+         path.find("\\\\") == std::string::npos && !HasNul(path);
 }
 
 }  // namespace
@@ -106,7 +110,10 @@ sim::Node* NodeOf(const Key::State& state) {
 }
 
 Error SetValue(const Key::State* state, const std::string& name, sim::RegistryValue value) {
-  if (state == nullptr) return error::kInvalidParameter;
+  // The platform's strings end at a null character: one inside would lose the rest.
+  if (state == nullptr || sim::HasNul(name) || sim::HasNul(value.text)) {
+    return error::kInvalidParameter;
+  }
   if (const Error refused = sim::Refusal(state->root, state->path); refused.Failed()) {
     return refused;
   }
@@ -164,7 +171,7 @@ std::optional<std::string> Key::ReadString(const std::string& name) const {
 }
 
 Error Key::DeleteValue(const std::string& name) {
-  if (state_ == nullptr) return error::kInvalidParameter;
+  if (state_ == nullptr || sim::HasNul(name)) return error::kInvalidParameter;
   if (const Error refused = sim::Refusal(state_->root, state_->path); refused.Failed()) {
     return refused;
   }

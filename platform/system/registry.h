@@ -2,7 +2,8 @@
 // The system registry: keys below the four roots the setup program uses, opened keys that close
 // themselves, string, expandable string and 32-bit values, and whole subtrees deleted. Paths are
 // below a root ("SOFTWARE\Vendor"), texts UTF-8; an empty value name is the key's default value.
-// Nothing is thrown: every operation gives the platform's code.
+// Nothing is thrown: every operation gives the platform's code. A path, name or string with a
+// null character in it is refused (error::kInvalidParameter): the platform would cut it there.
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +25,8 @@ class Key {
   Key(const Key&) = delete;
   Key& operator=(const Key&) = delete;
 
-  // The key at `path`, made with every missing key above it, opened for all access.
+  // The key at `path`, made with every missing key above it, opened for what the operations
+  // below need (its values read, written and deleted, its contents counted).
   [[nodiscard]] static Error Create(Root root, const std::string& path, Key& key);
   // The key at `path` when it exists (error::kFileNotFound when not), never made.
   [[nodiscard]] static Error Open(Root root, const std::string& path, Key& key);

@@ -1,5 +1,6 @@
 #pragma once
-// A function of a loaded module, found by name and typed (internal to the Win32 back end).
+// A function of a loaded module, found by name (or number) and typed (internal to the Win32 back
+// end).
 //
 // GetProcAddress gives every export one type; calling it as another type is only sound when the
 // type names the export's real parameters and calling convention. The platform's exports use its
@@ -32,6 +33,13 @@ F ProcAddress(HMODULE module, const char* name) {
   // Windows builds accept (-Werror=cast-function-type); the checks above stand in for theirs.
   using Generic = void (*)();
   return reinterpret_cast<F>(reinterpret_cast<Generic>(GetProcAddress(module, name)));
+}
+
+// The same for an export that has a number and no name (shell32's restart prompt is one). A name
+// of its own, not an overload: a literal 0 would fit both the number and a null name.
+template <typename F>
+F ProcAddressByOrdinal(HMODULE module, WORD ordinal) {
+  return ProcAddress<F>(module, MAKEINTRESOURCEA(ordinal));
 }
 
 }  // namespace platform::win32
