@@ -10,6 +10,7 @@
 // the dialog is to be closed afterwards.
 
 #include <string>
+#include <string_view>
 
 #include "setup/install/run_host.h"
 
