@@ -20,9 +20,14 @@ clang++ $flags -o "$out/script_fuzz" "$root/tests/fuzz/script_fuzz.cpp" "$root"/
   "$root"/setup/util/*.cpp "$root/platform/core/text_mapping.cpp" \
   "$root"/platform/files/*.cpp "$root/platform/core/text.cpp" \
   "$root/platform/core/error.cpp" $sim_files
+clang++ $flags -o "$out/unsetup_fuzz" "$root/tests/fuzz/unsetup_fuzz.cpp" \
+  "$root/setup/uninstall/recorded_entries.cpp" "$root/setup/uninstall/uninstall_tables.cpp" \
+  "$root"/setup/install/script/*.cpp "$root"/setup/util/*.cpp "$root/platform/core/text_mapping.cpp" \
+  "$root"/platform/files/*.cpp "$root/platform/core/text.cpp" \
+  "$root/platform/core/error.cpp" $sim_files
 clang++ $flags -o "$out/profile_fuzz" "$root/tests/fuzz/profile_fuzz.cpp" \
   "$root/platform/files/profile_document.cpp" "$root/platform/sim/text.cpp" "$root/platform/core/text.cpp"
-for target in record szdd script profile; do
+for target in record szdd script unsetup profile; do
   work=$out/${target}_corpus
   mkdir -p "$work"
   "$out/${target}_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=5 "$work" \

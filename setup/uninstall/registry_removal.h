@@ -1,0 +1,23 @@
+#pragma once
+// The registry keys the uninstall run deletes: the record's [DeleteRegistry] keys and the
+// program's entry in the system's uninstall list. Nothing is reported, whatever the outcome: a
+// key that stays harms no file the user keeps.
+
+#include <string_view>
+
+#include "setup/util/slot_list.h"
+
+namespace setup {
+
+// A key that is still there after a delete (another program may hold it open, or the user lacks
+// the right) is deleted again, up to this many deletions in all.
+inline constexpr int kMaxKeyDeletions = 99;
+
+// Each key of the table with everything below it, in table order.
+void DeleteRecordedKeys(const SlotList& keys);
+
+// [UnSetupRegistryKey] Key of the record, below the local machine's root; only an entry of the
+// system's uninstall list is deleted (UninstallEntryKey), anything else is left.
+void DeleteUninstallEntry(std::string_view recordedKey);
+
+}  // namespace setup
