@@ -7,6 +7,7 @@
 #include "setup/install/script/script_reader.h"
 #include "setup/install/setup_run.h"
 #include "setup/shell/backdrop.h"
+#include "setup/uninstall/uninstall_run.h"
 #include "setup/util/fileutil.h"
 #include "setup/util/strutil.h"
 
@@ -267,9 +268,16 @@ void TfrmMain::RunSetup() {
 }
 
 void TfrmMain::RunUnSetup() {
-  LockControls();
-  Ask("アンセットアップ（アンインストール）は，この版のセットアッププログラムではまだ行えません．",
-      "アンセットアップ", platform::mb::kOk | platform::mb::kIconInformation);
+  btnEvent->SetEnabled(false);
+  btnEnd->SetEnabled(false);
+  ShowStatus("アンセットアップ（アンインストール）を行っています．．．");
+  (void)ProcessMessagesAndCheckAbort();  // a repaint: the uninstall has no abort
+  UninstallRequest request;
+  request.recordFile = values_.scriptFile;
+  request.tempFolder = values_.tempFolder;
+  request.windowsFolder = values_.windowsFolder;
+  request.systemFolder = values_.systemFolder;
+  values_.programId = RunUninstall(request, *this).programId;
   EndRun();
 }
 

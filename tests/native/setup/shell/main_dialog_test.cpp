@@ -233,6 +233,38 @@ TEST_F(MainDialog, ARefusedAbortLetsTheRunGoOn) {
   EXPECT_TRUE(fs::FileExists("C:\\Viewer\\FOUR.TXT"));
 }
 
+// Uninstall mode: the record names what the install made; the run removes it and the dialog
+// closes by itself, the record's working copy with it.
+TEST_F(MainDialog, AnUninstallRemovesWhatTheRecordListsAndCloses) {
+  ASSERT_EQ(fs::MakeFolder("C:\\Viewer"), platform::error::kSuccess);
+  Put("C:\\Viewer\\VIEWER.EXE", "exe");
+  Put("C:\\Viewer\\UNSETUP.INI",
+      "[Title]\nUnSetup=ビューア削除\n[SetupFolder]\nFolder=C:\\Viewer\\\n[ProgramID]\nID=V\n"
+      "[DeleteFile]\nFile1=C:\\Viewer\\VIEWER.EXE\nFile2=C:\\Viewer\\UNSETUP.INI\n");
+  Put("C:\\WINDOWS\\KAEDE07.INI", "[V]\nFolder=C:\\Viewer\\\n[OTHER]\nFolder=D:\\\n");
+  machine_.firstArgument = "C:\\Viewer\\UNSETUP.INI";
+  platform::sim::SetMachine(machine_);
+  setup::TfrmMain& dialog = Open();
+  EXPECT_EQ(dialog.Caption(), "ビューア削除");
+  EXPECT_EQ(dialog.btnEvent->Caption(), captions::kStartUnsetup);
+  EXPECT_EQ(dialog.btnEnd->Caption(), captions::kEndUnsetup);
+  EXPECT_FALSE(dialog.txtFolder->Enabled());
+  EXPECT_EQ(dialog.txtFolder->Text(), "C:\\Viewer\\");
+  Press(*dialog.btnEvent);
+  EXPECT_FALSE(fs::FileExists("C:\\Viewer\\VIEWER.EXE"));
+  EXPECT_FALSE(fs::FileSearch("C:\\Viewer").Found());
+  EXPECT_EQ(Get("C:\\WINDOWS\\KAEDE07.INI"), "[OTHER]\nFolder=D:\\\n");
+  ASSERT_EQ(sim_.windows.shownBoxes.size(), 1u);
+  EXPECT_EQ(sim_.windows.shownBoxes[0].caption, "完了");
+  EXPECT_EQ(dialog.lblMessage->Caption(), "アンセットアップを完了しました．");
+  EXPECT_FALSE(dialog.btnEvent->Enabled());
+  EXPECT_FALSE(dialog.btnEnd->Enabled());
+  EXPECT_EQ(dialog.ModalResult(), platform::mrOk);
+  EXPECT_TRUE(backdrop_->Enabled());
+  dialog.FormClose();
+  EXPECT_FALSE(fs::FileExists("C:\\TEMP\\UNSETUP.INI"));
+}
+
 TEST_F(MainDialog, TheContinueHandshakeWaitsForTheClick) {
   setup::TfrmMain& dialog = Open();
   bool shown = false;
