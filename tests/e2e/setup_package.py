@@ -157,6 +157,35 @@ def new_package(folder: Path, target_name: str) -> Package:
     return Package(disk1, disk2, target_name)
 
 
+UNSETUP_TITLE = "Melodan E2E 削除"
+ENTRY_NAME = "Melodan E2E テスト"
+PROGRAM_ID = "MELODANE2E"
+EXTENSION = "mde2e"
+REGISTRY_KEY = "SOFTWARE\\MelodanE2E"
+SHORTCUTS = [  # the link's place and name as the script writes it
+    ("(Dsk)", "Melodan E2E"),
+    ("(Sta)", "Melodan E2E\\Melodan E2E"),
+]
+
+
+def system_side(p: Package):
+    """What the install leaves outside its folder: links, registry values, an association, and
+    what the uninstall is to remove and give back."""
+    # One [Title] section: a second one of the same name would never be read.
+    title = next(keys for name, keys in p.sections if name == "Title")
+    title += [("UnSetup", UNSETUP_TITLE), ("UnSetupKey", ENTRY_NAME)]
+    p.sections += [
+        ("ProgramID", [("ID", PROGRAM_ID)]),
+        ("ShortCut", [item for n, (place, name) in enumerate(SHORTCUTS, 1)
+                      for item in ((f"Make{n}", "(App)MELODAN.TXT"), (f"Name{n}", place + name))]),
+        ("Registry", [("Key1", f"(Cuser){REGISTRY_KEY}"), ("Name1", "Path"), ("Value1", "(Str)(App)"),
+                      ("Key2", f"(Cuser){REGISTRY_KEY}\\Settings"), ("Name2", "Count"),
+                      ("Value2", "(Dwd)$10")]),
+        ("Relate", [("Name1", f"{EXTENSION},Melodan E2E Record"), ("File1", "(App)MELODAN.TXT")]),
+        ("DeleteRegistry", [("Key1", f"(Cuser){REGISTRY_KEY}")]),
+    ]
+
+
 def build_package(folder: Path, component_dll: Path) -> Package:
     """The full package: DISK1 holds the script, SETUP's place and the first disk's files,
     DISK2 the files that only a disk change brings."""
@@ -168,6 +197,7 @@ def build_package(folder: Path, component_dll: Path) -> Package:
     compressed_files(p)
     component(p, component_dll)
     second_disk(p)
+    system_side(p)
     p.write()
     return p
 

@@ -1,11 +1,15 @@
 """End-to-end test of SETUP.EXE under Wine with real key presses on a virtual display.
 
-Three installs, one program start each:
+Three installs and an uninstall, one program start each:
 - the full package (tests/e2e/setup_package.py): the readme, a second SETUP.EXE started meanwhile
   (it must end at once, silently), the question that creates the target folder, the disk change
   (asked again while the second disk's first file is missing), then every folder and file on disk
   with its exact bytes (compressed ones expanded, one under the name recorded in it), the
-  component registered from its installed path, the working copy of the script gone;
+  component registered from its installed path, the working copy of the script gone; then what
+  the install left outside its folder, read back with `reg query` and `lnkinfo` (registry values,
+  the association, the links, the system uninstall entry), the record, KAEDE07.INI and the
+  uninstaller copy; then the uninstall started with the command the system entry holds, and
+  everything it listed gone (the association given back, the entry removed);
 - a re-install into a folder that already holds a newer and an older copy of two files (the
   newer is kept, the older replaced), with an abort refused and then confirmed part-way: what was
   copied stays, nothing after the next check is copied and the program ends;
@@ -171,14 +175,18 @@ class Setup:
     def answer(self, caption, keys, timeout=15.0, shot=None):
         """Waits for the message box `caption`, keeps a screenshot, answers it with `keys` and
         waits for it to go. False when no such box came."""
-        box = self.display.wait_window(f"^{caption}$", timeout)
+        return Setup.answer_on(self.display, caption, keys, timeout, shot)
+
+    @staticmethod
+    def answer_on(display, caption, keys, timeout=15.0, shot=None):
+        box = display.wait_window(f"^{caption}$", timeout)
         if not box:
             return False
         time.sleep(0.3)
         if shot:
-            self.display.screenshot(shot)
-        self.display.keys(box, *keys)
-        wait_for(lambda: box not in self.display.windows(), 5)
+            display.screenshot(shot)
+        display.keys(box, *keys)
+        wait_for(lambda: box not in display.windows(), 5)
         return True
 
     def close(self):
@@ -210,7 +218,21 @@ def dialog_of(display: Display, title):
 
 # ---------------------------------------------------------------------------------------------
 
+def forget_earlier_runs():
+    """What an earlier, interrupted run of this test may have left in the shared prefix."""
+    env = dict(os.environ, WINEPREFIX=str(PREFIX), WINEDEBUG="-all")
+    for key in ("HKCU\\" + setup_package.REGISTRY_KEY, f"HKCR\\.{setup_package.EXTENSION}",
+                f"HKCR\\{setup_package.EXTENSION}_auto_file",
+                "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+                + setup_package.ENTRY_NAME):
+        subprocess.run([WINE, "reg", "delete", key, "/f"], capture_output=True, env=env)
+    uninstaller = PREFIX / "drive_c" / "windows" / "UNKAEDE.EXE"
+    if uninstaller.exists():
+        uninstaller.unlink()
+
+
 def full_install(display: Display):
+    forget_earlier_runs()
     package = setup_package.build_package(fresh_folder(OUT / "package"), COMPONENT)
     shutil.copy(SETUP_EXE, package.disk1)
     script = (package.disk1 / "SETUP.INI").read_bytes()
@@ -284,10 +306,14 @@ def full_install(display: Display):
         if again:
             display.keys(again[0], "Return")
 
+        check("the association is asked for",
+              setup.answer("関連付けの確認", ["y"], timeout=60, shot="relate-question.png"))
+        check("the completion box comes last",
+              setup.answer("完了", ["Return"], timeout=60, shot="complete.png"))
         rc = setup.wait_end(60)
         if rc is None:
             display.screenshot("full-not-ended.png")
-        check("after the last file the program ends with exit code 0", rc == 0, rc)
+        check("after the completion box the program ends with exit code 0", rc == 0, rc)
 
         folders, files = tree(target)
         check("every folder is made, nested ones included",
@@ -298,6 +324,7 @@ def full_install(display: Display):
             check(f"{path}: {len(data)} bytes as packed",
                   got == data, "missing" if got is None else f"{len(got)} bytes differ")
         extra = set(files) - set(package.expected) - {"UNSETUP.INI"}
+        check("the uninstall record lies in the target", "UNSETUP.INI" in files, sorted(files))
         check("nothing else lands in the target (no AUTO.EXT, no compressed name)",
               not extra, sorted(extra))
         lines = marker.read_bytes().decode("cp932").split("\r\n")[:-1] if marker.exists() else []
@@ -308,8 +335,159 @@ def full_install(display: Display):
                      if p.exists()]
         check("neither the script's copy nor the expansion file is left behind",
               not leftovers, leftovers)
+        command, record = check_system_side(package, target)
     finally:
         setup.close()
+    if command:
+        uninstall_with_the_entry(display, package, command, record)
+
+
+def host_path(windows_path: str) -> Path:
+    """Where a path of Wine's drive C: lies here."""
+    assert windows_path[:3].upper() == "C:\\", windows_path
+    return PREFIX / "drive_c" / windows_path[3:].replace("\\", "/")
+
+
+def reg_value(key: str, name=None):
+    """The value as the platform's own registry tool reports it: (type, data), or None."""
+    env = dict(os.environ, WINEPREFIX=str(PREFIX), WINEDEBUG="-all", LANG="ja_JP.UTF-8")
+    args = [WINE, "reg", "query", key] + (["/ve"] if name is None else ["/v", name])
+    out = subprocess.run(args, capture_output=True, env=env).stdout.decode("utf-8", "replace")
+    for line in out.splitlines():
+        m = re.match(r"\s+(\S.*?)\s+(REG_\w+)\s+(.*)$", line)
+        if m and (m.group(1) == (name or "(既定)") or name is None):
+            return m.group(2), m.group(3).strip()
+    return None
+
+
+def reg_key_exists(key: str) -> bool:
+    env = dict(os.environ, WINEPREFIX=str(PREFIX), WINEDEBUG="-all")
+    return subprocess.run([WINE, "reg", "query", key], capture_output=True, env=env).returncode == 0
+
+
+def read_record(path: Path) -> dict:
+    """The record's sections as {section: {key: value}} (Shift-JIS, CR LF lines)."""
+    sections, current = {}, None
+    for line in path.read_bytes().decode("cp932").split("\r\n"):
+        if line.startswith("[") and line.endswith("]"):
+            current = sections.setdefault(line[1:-1], {})
+        elif "=" in line and current is not None:
+            key, value = line.split("=", 1)
+            current[key] = value
+    return sections
+
+
+def lnk_fields(path: Path) -> dict:
+    """Target and working folder of a link, as Debian's lnkinfo reads them."""
+    out = subprocess.run(["lnkinfo", "-c", "windows-932", str(path)], capture_output=True,
+                         text=True, errors="replace").stdout
+    fields = {}
+    for line in out.splitlines():
+        m = re.match(r"\s*(Local path|Working directory)\s*:\s*(.*)$", line)
+        if m:
+            fields[m.group(1)] = m.group(2).strip()
+    return fields
+
+
+def check_system_side(package, target: Path):
+    """What the install left outside its folder, read back by tools we did not write."""
+    windows_target = f"C:\\Program Files\\{package.target_name}\\"
+    record = read_record(target / "UNSETUP.INI")
+    check("the record names the folder, the program and its title",
+          record.get("SetupFolder", {}).get("Folder") == windows_target
+          and record.get("ProgramID", {}).get("ID") == setup_package.PROGRAM_ID
+          and record.get("Title", {}).get("UnSetup") == setup_package.UNSETUP_TITLE, record)
+    files = record.get("DeleteFile", {})
+    check("the record lists every installed file and itself last",
+          len(files) == len(package.expected) + 1
+          and files.get(f"File{len(files)}") == windows_target + "UNSETUP.INI", files)
+    kaede = (PREFIX / "drive_c" / "windows" / "KAEDE07.INI").read_bytes().decode("cp932")
+    check("KAEDE07.INI remembers the folder under the program's ID",
+          f"[{setup_package.PROGRAM_ID}]\r\nFolder={windows_target}" in kaede, kaede)
+    uninstaller = PREFIX / "drive_c" / "windows" / "UNKAEDE.EXE"
+    check("the uninstaller is a copy of the setup program",
+          uninstaller.exists() and uninstaller.read_bytes() == SETUP_EXE.read_bytes())
+
+    key = "HKCU\\" + setup_package.REGISTRY_KEY
+    check("registry: a string with the target folder (reg query)",
+          reg_value(key, "Path") == ("REG_SZ", windows_target), reg_value(key, "Path"))
+    check("registry: a 32-bit number (reg query)",
+          reg_value(key + "\\Settings", "Count") == ("REG_DWORD", "0x10"),
+          reg_value(key + "\\Settings", "Count"))
+    ext = setup_package.EXTENSION
+    command = reg_value(f"HKCR\\{ext}_auto_file\\shell\\open\\command")
+    check("association: the extension names our type, the command quotes the document",
+          reg_value(f"HKCR\\.{ext}") == ("REG_SZ", f"{ext}_auto_file")
+          and command == ("REG_SZ", f'"{windows_target}MELODAN.TXT" "%1"'), command)
+    check("the record remembers that the extension had no type before",
+          record.get("RestoreRelate", {}).get("Key1") == f"{ext},", record.get("RestoreRelate"))
+
+    entry = ("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+             + setup_package.ENTRY_NAME)
+    uninstall = reg_value(entry, "UninstallString")
+    check("the system uninstall entry quotes the uninstaller and the record",
+          uninstall == ("REG_SZ", f'"C:\\windows\\UNKAEDE.EXE" "{windows_target}UNSETUP.INI"'),
+          uninstall)
+    links = record.get("DeleteShortCut", {})
+    check("both links are recorded", len(links) == len(setup_package.SHORTCUTS), links)
+    for number, link in sorted(links.items()):
+        fields = lnk_fields(host_path(link))
+        check(f"link {link.rsplit(chr(92), 1)[-1]}: target and working folder (lnkinfo)",
+              fields.get("Local path", "").lower() == (windows_target + "MELODAN.TXT").lower()
+              and fields.get("Working directory", "").rstrip("\\").lower()
+              == windows_target.rstrip("\\").lower(), fields)
+    return uninstall[1] if uninstall else None, record
+
+
+def split_command(command: str):
+    """A command line as the system splits it: quoted parts stay whole."""
+    return [a.strip('"') for a in re.findall(r'"[^"]*"|\S+', command)]
+
+
+def uninstall_with_the_entry(display: Display, package, command: str, record: dict):
+    target = PROGRAM_FILES / package.target_name
+    args = split_command(command)
+    env = dict(display.env, WINEPREFIX=str(PREFIX), WINEDEBUG="-all", LANG="ja_JP.UTF-8")
+    proc = subprocess.Popen([WINE, args[0], *args[1:]], env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    try:
+        dialog = dialog_of(display, setup_package.UNSETUP_TITLE)
+        if not check("the uninstall dialog appears, titled by the record", dialog,
+                     display.described()):
+            display.screenshot("uninstall-no-dialog.png")
+            return
+        time.sleep(0.5)
+        display.screenshot("uninstall-ready.png")
+        display.keys(dialog, "alt+s")
+        check("the uninstall ends with its completion box",
+              Setup.answer_on(display, "完了", ["Return"], 60, "uninstall-complete.png"))
+        try:
+            rc = proc.wait(60)
+        except subprocess.TimeoutExpired:
+            rc = None
+        check("the uninstaller ends with exit code 0", rc == 0, rc)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+    check("the installed folder is gone, files and record included", not target.exists(),
+          sorted(str(p) for p in target.rglob("*")) if target.exists() else "")
+    for link in record.get("DeleteShortCut", {}).values():
+        check(f"link removed: {link.rsplit(chr(92), 1)[-1]}", not host_path(link).exists())
+    group = host_path(record["DeleteShortCut"]["File2"]).parent
+    check("the program group is removed, the desktop stays",
+          not group.exists() and host_path(record["DeleteShortCut"]["File1"]).parent.exists())
+    check("the registry key listed for deletion is gone",
+          not reg_key_exists("HKCU\\" + setup_package.REGISTRY_KEY))
+    check("the association the install made is removed",
+          not reg_key_exists(f"HKCR\\.{setup_package.EXTENSION}"))
+    check("the system uninstall entry is gone",
+          not reg_key_exists("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+                             + setup_package.ENTRY_NAME))
+    kaede = (PREFIX / "drive_c" / "windows" / "KAEDE07.INI").read_bytes().decode("cp932")
+    check("the program's KAEDE07.INI section is gone, the file stays",
+          f"[{setup_package.PROGRAM_ID}]" not in kaede)
+    check("the uninstaller copy stays for other installations",
+          (PREFIX / "drive_c" / "windows" / "UNKAEDE.EXE").exists())
 
 
 def reinstall_with_abort(display: Display):
