@@ -3,7 +3,8 @@
 # programs under Wine, Melodan.exe driven end to end by real mouse input on a virtual display,
 # SETUP.EXE installing a test package driven by real key presses on one,
 # the 32-bit Windows build (compiled and linked only: it cannot run here),
-# the formatting, layering and resource checks, the making of Melodan's setup disk, and brief fuzzing of the readers of outside input.
+# the formatting, layering and resource checks, the making of Melodan's setup disk, and brief
+# fuzzing of the readers of outside input.
 set -e
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
