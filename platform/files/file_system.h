@@ -43,7 +43,7 @@ Error CopyOneFile(const std::string& source, const std::string& target, bool fai
 Error DeleteOneFile(const std::string& path);
 // Puts `source` in the place of `target` in one step, replacing a target that exists: a reader
 // finds the old file or the new one, never a part. Both on the same drive.
-Error ReplaceFile(const std::string& source, const std::string& target);
+Error ReplaceOneFile(const std::string& source, const std::string& target);
 
 // Deletes a file whatever its attributes; true also when there was none.
 inline bool DiscardFile(const std::string& path) {

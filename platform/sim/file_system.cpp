@@ -122,7 +122,7 @@ Error DeleteOneFile(const std::string& path) {
   return error::kSuccess;
 }
 
-Error ReplaceFile(const std::string& source, const std::string& target) {
+Error ReplaceOneFile(const std::string& source, const std::string& target) {
   ResolvedPath from;
   Error error = ResolveExisting(source, from);
   if (error != error::kSuccess) return error;

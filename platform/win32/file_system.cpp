@@ -63,7 +63,7 @@ Error DeleteOneFile(const std::string& path) {
   return Result(DeleteFileW(wide.c_str()));
 }
 
-Error ReplaceFile(const std::string& source, const std::string& target) {
+Error ReplaceOneFile(const std::string& source, const std::string& target) {
   const std::wstring from = Wide(source);
   const std::wstring to = Wide(target);
   if (TooLong(from) || TooLong(to)) return error::kFilenameTooLong;

@@ -101,7 +101,7 @@ void WriteRecord(const RecordRequest& request, InstallRun& run, const std::strin
   platform::Error written = fs::WriteAll(temporary, record.document.Bytes());
   if (written.Ok()) {
     (void)fs::WriteAttributes(path, fs::attr::kArchive);  // a read-only record is replaced too
-    written = fs::ReplaceFile(temporary, path);
+    written = fs::ReplaceOneFile(temporary, path);
   }
   if (written.Failed()) {
     (void)DeleteFileForced(temporary);
