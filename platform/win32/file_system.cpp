@@ -3,9 +3,6 @@
 #include "platform/files/file_system.h"
 
 #include <windows.h>
-// The platform's header names ReplaceFileW by the macro ReplaceFile, which would rename our
-// definition below and leave callers of platform::fs::ReplaceFile unresolved at link time.
-#undef ReplaceFile
 
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
