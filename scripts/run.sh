@@ -1,6 +1,8 @@
 #!/bin/sh
-# Sets up this machine (Debian packages), builds everything and starts Melodan under Wine: on the
-# user's display, or, where there is none, on a virtual display, leaving a screenshot.
+# Sets up this machine (Debian packages), builds everything, makes Melodan's setup disk and
+# installs Melodan with it under Wine: on the user's display SETUP.EXE is started for the user to
+# click through; where there is none, a virtual display is started and the install is driven by
+# real key presses, with a screenshot of each step, and Melodan is started from its shortcut.
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
@@ -10,25 +12,23 @@ for preset in win64 win32; do
   cmake --build --preset "$preset" -j "$jobs"
 done
 
-# What a user installs: the program and its help document side by side.
-dist=build/melodan
-mkdir -p "$dist"
-cp build/win64/keyboard/Melodan.exe keyboard/resources/melodan_README.htm "$dist/"
-echo "Melodan is in $dist (32-bit build: build/win32/keyboard/Melodan.exe)"
+# What a user gets: SETUP.EXE with its script, the compressed program and its help document.
+disk=build/melodan-disk
+python3 tools/melodan_disk/make_disk.py --out "$disk"
+echo "(32-bit build: build/win32/keyboard/Melodan.exe)"
 
+# The installer's texts are Shift-JIS: Wine reads them on the Japanese code page.
+export LANG=ja_JP.UTF-8
 if [ -n "${DISPLAY:-}" ]; then
-  cd "$dist" && exec ../../scripts/wine-run ./Melodan.exe
+  scripts/wine-run --prepare
+  echo "Starting SETUP.EXE from $disk: install Melodan, then start it from its desktop shortcut"
+  cd "$disk" && exec ../../scripts/wine-run ./SETUP.EXE
 fi
 
 . scripts/virtual-display.sh
 start_virtual_display 1024x768
-(cd "$dist" && ../../scripts/wine-run ./Melodan.exe) &
-program=$!
-sleep 6
-import -window root -crop 720x120+152+324 "$dist/screenshot.png" 2>/dev/null ||
-  import -window root "$dist/screenshot.png"
-kill $program 2>/dev/null || true
-WINEPREFIX=${WINEPREFIX:-$HOME/.cache/melodan-wine} wineserver -k 2>/dev/null ||
-  WINEPREFIX=${WINEPREFIX:-$HOME/.cache/melodan-wine} /usr/lib/wine/wineserver -k 2>/dev/null || true
-kill "$xvfb_pid"
-echo "No display here: Melodan ran on a virtual one; screenshot: $dist/screenshot.png"
+trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+shots=build/melodan-install
+python3 tools/melodan_disk/install_melodan.py --disk "$disk" --shots "$shots"
+echo "No display here: Melodan was installed from $disk on a virtual one and started from its"
+echo "desktop shortcut; screenshots of each step: $shots/"

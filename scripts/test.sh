@@ -3,7 +3,8 @@
 # programs under Wine, Melodan.exe driven end to end by real mouse input on a virtual display,
 # SETUP.EXE installing a test package driven by real key presses on one,
 # the 32-bit Windows build (compiled and linked only: it cannot run here),
-# the formatting, layering and resource checks, and brief fuzzing of the readers of outside input.
+# the formatting, layering and resource checks, the making of Melodan's setup disk, and brief
+# fuzzing of the readers of outside input.
 set -e
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -22,6 +23,9 @@ python3 tools/layout/check_layout.py
 
 echo "== resources"
 python3 tools/genpictures/check_resources.py
+
+echo "== Melodan's setup disk (its script, its files, the same bytes from the same inputs)"
+python3 tools/melodan_disk/test_make_disk.py
 
 for preset in native asan win64; do
   echo "== test $preset"

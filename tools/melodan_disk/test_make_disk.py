@@ -1,0 +1,132 @@
+"""Tests of Melodan's setup disk as make_disk.py writes it: the same inputs give the same bytes;
+the script is Shift-JIS with CR LF and names only files that are on the disk; the shortcuts point
+at files the script installs; the compressed program expands to the program; a template the
+installer would misread is refused. Stand-in programs keep it quick (no build needed).
+
+Usage: python3 tools/melodan_disk/test_make_disk.py"""
+
+import configparser
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import make_disk  # noqa: E402
+
+
+def read_script(data: bytes):
+    parser = configparser.ConfigParser(interpolation=None, strict=True)
+    parser.optionxform = str
+    parser.read_string(data.decode("cp932"))
+    return parser
+
+
+def installed_path(value: str) -> str:
+    """Where a [CopyFile] value installs its file, in the script's own terms ("(App)\\NAME")."""
+    path = value.split(",", 1)[0].removeprefix("(Dch)")
+    path, _, renamed = path.partition("|")
+    folder, _, name = path.rpartition("\\")
+    return f"{folder}\\{renamed or name}".upper()
+
+
+class Disk(unittest.TestCase):
+    def setUp(self):
+        self.work = Path(tempfile.mkdtemp())
+        self.setup_exe = self.work / "SETUP.EXE"
+        self.setup_exe.write_bytes(b"MZ setup " + random.Random(1).randbytes(3000))
+        self.melodan_exe = self.work / "Melodan.exe"
+        # Runs of repeated bytes as well as noise, so that the compressor's matches are used.
+        rng = random.Random(2)
+        self.program = b"".join(rng.randbytes(50) + bytes([rng.randrange(256)]) * 300
+                                for _ in range(40))
+        self.melodan_exe.write_bytes(self.program)
+
+    def tearDown(self):
+        shutil.rmtree(self.work)
+
+    def make(self, name="disk", **templates):
+        return make_disk.make_disk(self.work / name, self.setup_exe, self.melodan_exe, **templates)
+
+    def template(self, text: str) -> Path:
+        path = self.work / "SETUP.INI.template"
+        path.write_text(text, encoding="utf-8")
+        return path
+
+    def test_same_inputs_give_the_same_bytes(self):
+        first, second = self.make("one"), self.make("two")
+        names = sorted(p.name for p in first.iterdir())
+        self.assertEqual(names, sorted(p.name for p in second.iterdir()))
+        for name in names:
+            self.assertEqual((first / name).read_bytes(), (second / name).read_bytes(), name)
+        # A second build into the same folder leaves nothing of the first behind.
+        (first / "STALE.TXT").write_bytes(b"dropped from the script")
+        self.make("one")
+        self.assertEqual(names, sorted(p.name for p in first.iterdir()))
+
+    def test_script_names_only_files_on_the_disk(self):
+        disk = self.make()
+        data = (disk / "SETUP.INI").read_bytes()
+        self.assertNotIn(b"\n", data.replace(b"\r\n", b""), "a line ends without CR LF")
+        self.assertFalse([line for line in data.split(b"\r\n") if line.startswith(b";")])
+        script = read_script(data)
+        on_disk = {p.name.upper() for p in disk.iterdir()}
+        sources = [installed_path(v).rsplit("\\", 1)[1] for v in script["CopyFile"].values()]
+        for value in script["CopyFile"].values():
+            source = value.split(",", 1)[0].split("|", 1)[0].rsplit("\\", 1)[1]
+            self.assertIn(source.upper(), on_disk, value)
+        self.assertIn(script["Readme"]["File"].upper(), on_disk)
+        self.assertEqual(sorted(sources), sorted(["MELODAN.EXE", "MELODAN_README.HTM"]))
+
+    def test_shortcuts_open_installed_files(self):
+        script = read_script((self.make() / "SETUP.INI").read_bytes())
+        installed = {installed_path(v) for v in script["CopyFile"].values()}
+        makes = [v for k, v in script["ShortCut"].items() if k.startswith("Make")]
+        self.assertTrue(makes)
+        for target in makes:
+            self.assertIn(target.upper(), installed)
+        names = [v for k, v in script["ShortCut"].items() if k.startswith("Name")]
+        self.assertTrue(any(n.startswith("(Dsk)Melodan,") for n in names), names)
+        self.assertTrue(any(n.startswith("(Sta)Melodan\\Melodan,") for n in names), names)
+        # Melodan takes no file from its command line: no association, nothing started after.
+        self.assertFalse(script.has_section("Relate"))
+        self.assertFalse(script.has_section("ExecuteFile"))
+
+    def test_compressed_program_expands_to_the_program(self):
+        packed = (self.make() / make_disk.COMPRESSED_NAME).read_bytes()
+        self.assertEqual(packed[:8], b"SZDD\x88\xf0\x27\x33")
+        self.assertLess(len(packed), len(self.program))
+        expanded = subprocess.run(["msexpand"], input=packed, capture_output=True, check=True)
+        self.assertEqual(expanded.stdout, self.program)
+
+    def test_readme_is_shift_jis_with_cr_lf(self):
+        data = (self.make() / "README.TXT").read_bytes()
+        self.assertNotIn(b"\n", data.replace(b"\r\n", b""))
+        self.assertIn("Melodan", data.decode("cp932"))
+
+    def test_templates_the_installer_would_misread_are_refused(self):
+        cases = {
+            "a file that is not on the disk": "[CopyFile]\nFile1=(App)\\MISSING.DAT\n",
+            "a readme that is not on the disk": "[Readme]\nFile=LIESMICH.TXT\n",
+            "a value the installer would cut": "[TopMessage]\nMessage1=" + "あ" * 128 + "\n",
+            "a character Shift-JIS cannot hold": "[Title]\nSetup=Melodan \u00e9\u266b\n",
+        }
+        for what, text in cases.items():
+            with self.subTest(what):
+                with self.assertRaises(make_disk.DiskError):
+                    self.make(template=self.template(text))
+
+    def test_a_folder_that_is_no_disk_is_not_emptied(self):
+        folder = self.work / "documents"
+        folder.mkdir()
+        (folder / "letter.txt").write_text("keep me")
+        with self.assertRaises(make_disk.DiskError):
+            make_disk.make_disk(folder, self.setup_exe, self.melodan_exe)
+        self.assertEqual((folder / "letter.txt").read_text(), "keep me")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
