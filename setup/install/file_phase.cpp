@@ -92,6 +92,16 @@ void RegisterIfAsked(const FileEntry& entry, const std::string& destination, Run
   }
 }
 
+bool IsBelow(const std::string& path, const std::string& folder) {
+  if (folder.empty()) return false;
+  const std::string prefix = MapString(RemoveBackslash(folder, "B") + "\\", kLcmapUppercase);
+  return MapString(path, kLcmapUppercase).rfind(prefix, 0) == 0;
+}
+
+bool InSystemFolders(const std::string& path, const MacroFolders& folders) {
+  return IsBelow(path, folders.windows) || IsBelow(path, folders.system);
+}
+
 struct FileOutcome {
   platform::Error error;
   bool recorded = false;  // the destination goes into the uninstall list
@@ -104,9 +114,11 @@ FileOutcome InstallOne(const FileEntry& entry, const std::string& source,
   bool copy = true;
   if (fs::FileExists(destination)) copy = MayReplace(source, destination, run, host);
   if (copy) outcome.error = CopyFileForced(source, destination);
-  // A file the user chose to keep is the user's own: the uninstall must not delete it.
+  // A file the user chose to keep is the user's own, and a newer one left in the Windows or
+  // system folder is the system's: the uninstall must delete neither.
   const bool keptByUser = !copy && !run.overwrite;
-  outcome.recorded = outcome.error.Ok() && !keptByUser;
+  const bool systemFileKept = !copy && InSystemFolders(destination, run.folders);
+  outcome.recorded = outcome.error.Ok() && !keptByUser && !systemFileKept;
   RegisterIfAsked(entry, destination, host);
   return outcome;
 }
@@ -178,7 +190,9 @@ PhaseEnd CopyPlanFiles(const std::vector<FileEntry>& planFiles, InstallRun& run,
     if (outcome.error.Failed()) {
       run.AddFailure("<File> ", destination, outcome.error);
     } else if (outcome.recorded) {
-      (void)run.deleteFiles.PutFile(destination, entry.options);  // a full list drops it
+      if (!run.deleteFiles.PutFile(destination, entry.options)) {
+        run.AddUnrecorded("<File> ", destination);
+      }
     }
   }
   host.ShowProgressFrame(false);

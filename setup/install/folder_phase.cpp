@@ -13,7 +13,7 @@ PhaseEnd MakePlanFolders(const std::vector<std::string>& planFolders, InstallRun
     if (host.ProcessMessagesAndCheckAbort()) return PhaseEnd::kAbortRequested;
     const platform::Error made = platform::fs::MakeFolder(path);
     if (made.Ok() || made == platform::error::kAlreadyExists) {
-      (void)run.deleteFolders.InsertUnique(path);  // a full list drops it silently
+      run.Record(run.deleteFolders, "<Folder> ", path);
     } else {
       run.AddFailure("<Folder> ", path, made);
     }

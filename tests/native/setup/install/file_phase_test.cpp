@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -176,6 +177,49 @@ TEST_F(FilePhase, TheOverwriteRule) {
     }
     (void)setup::DeleteFileForced("C:\\APP\\NEW.TXT");
   }
+}
+
+// A newer file left in the Windows or system folder is the system's own: it gets no slot, so the
+// uninstall never deletes a system file the install did not write. One the install replaced does.
+TEST_F(FilePhase, ANewerSystemFileLeftInPlaceIsNotRecorded) {
+  ASSERT_EQ(fs::MakeFolder("C:\\WINDOWS"), platform::error::kSuccess);
+  ASSERT_EQ(fs::MakeFolder("C:\\WINDOWS\\SYSTEM"), platform::error::kSuccess);
+  run_.folders.windows = "C:\\WINDOWS";
+  run_.folders.system = "C:\\WINDOWS\\SYSTEM";
+  run_.overwrite = true;
+  const struct {
+    const char* entry;
+    const char* installed;
+    int existingAge;
+    bool recorded;
+  } cases[] = {
+      {"(Sys)\\SHARED.DLL", "C:\\WINDOWS\\SYSTEM\\SHARED.DLL", 48, false},
+      {"(Win)\\SHARED.INI", "C:\\WINDOWS\\SHARED.INI", 48, false},
+      {"(Sys)\\SHARED.DLL", "C:\\WINDOWS\\SYSTEM\\SHARED.DLL", -48, true},
+      {"(App)\\SHARED.DLL", "C:\\APP\\SHARED.DLL", 48, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.entry) + " " + std::to_string(c.existingAge));
+    const std::string name = c.entry + 6;
+    Put("C:\\DISK\\" + name, "new");
+    SetAge("DISK/" + name, -24);
+    Put(c.installed, "old");
+    std::string below = std::string(c.installed).substr(3);
+    std::replace(below.begin(), below.end(), '\\', '/');
+    SetAge(below, c.existingAge);
+    setup::InstallRun run = run_;
+    EXPECT_EQ(setup::CopyPlanFiles({Entry(c.entry)}, run, host_), PhaseEnd::kDone);
+    EXPECT_EQ(run.deleteFiles.Slots()[0], c.recorded ? c.installed : "");
+    (void)setup::DeleteFileForced(c.installed);
+  }
+}
+
+TEST_F(FilePhase, AFileTheFullListCannotKeepIsReported) {
+  for (int n = 0; n < 101; ++n) (void)run_.deleteFiles.PutFile("C:\\OLD\\" + std::to_string(n), "");
+  Put("C:\\DISK\\A.TXT", "a");
+  EXPECT_EQ(setup::CopyPlanFiles({Entry("(App)\\A.TXT")}, run_, host_), PhaseEnd::kDone);
+  EXPECT_EQ(run_.failureText,
+            "<File> C:\\APP\\A.TXT\r\n" + std::string(setup::kNotRecorded) + "\r\n");
 }
 
 TEST_F(FilePhase, ARefusedDiskChangeEndsTheRunAfterTheFilesBeforeIt) {
