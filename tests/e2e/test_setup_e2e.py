@@ -446,6 +446,8 @@ def split_command(command: str):
 
 def uninstall_with_the_entry(display: Display, package, command: str, record: dict):
     target = PROGRAM_FILES / package.target_name
+    own = target / "DATA" / "MY NOTES.TXT"
+    own.write_bytes("利用者のメモ\r\n".encode("cp932"))
     args = split_command(command)
     env = dict(display.env, WINEPREFIX=str(PREFIX), WINEDEBUG="-all", LANG="ja_JP.UTF-8")
     proc = subprocess.Popen([WINE, args[0], *args[1:]], env=env, stdout=subprocess.DEVNULL,
@@ -459,6 +461,9 @@ def uninstall_with_the_entry(display: Display, package, command: str, record: di
         time.sleep(0.5)
         display.screenshot("uninstall-ready.png")
         display.keys(dialog, "alt+s")
+        # The user's own file keeps the folder: reported (error 145), the details declined.
+        check("a folder the user added to is reported at the end",
+              Setup.answer_on(display, "警告", ["n"], 60, "uninstall-failures.png"))
         check("the uninstall ends with its completion box",
               Setup.answer_on(display, "完了", ["Return"], 60, "uninstall-complete.png"))
         try:
@@ -469,8 +474,9 @@ def uninstall_with_the_entry(display: Display, package, command: str, record: di
     finally:
         if proc.poll() is None:
             proc.kill()
-    check("the installed folder is gone, files and record included", not target.exists(),
-          sorted(str(p) for p in target.rglob("*")) if target.exists() else "")
+    left = sorted(str(p.relative_to(target)) for p in target.rglob("*")) if target.exists() else []
+    check("everything the record lists is gone, the user's own file and its folders stay",
+          left == ["DATA", "DATA/MY NOTES.TXT"], left)
     for link in record.get("DeleteShortCut", {}).values():
         check(f"link removed: {link.rsplit(chr(92), 1)[-1]}", not host_path(link).exists())
     group = host_path(record["DeleteShortCut"]["File2"]).parent
