@@ -8,20 +8,6 @@ namespace {
 
 namespace registry = platform::registry;
 
-registry::Root RootOf(RegistryRoot root) {
-  switch (root) {
-    case RegistryRoot::kClassesRoot:
-      return registry::Root::kClassesRoot;
-    case RegistryRoot::kLocalMachine:
-      return registry::Root::kLocalMachine;
-    case RegistryRoot::kUsers:
-      return registry::Root::kUsers;
-    case RegistryRoot::kCurrentUser:
-      break;
-  }
-  return registry::Root::kCurrentUser;
-}
-
 platform::Error WriteValue(registry::Key& key, const std::string& name, const RegistryData& data) {
   switch (data.type) {
     case RegistryValueType::kString:
@@ -41,7 +27,7 @@ platform::Error WriteEntry(const RegistryEntry& entry, const MacroFolders& folde
   // A value written at a root itself would be the root's: the script cannot mean that.
   if (key.NamesRootOnly()) return platform::error::kInvalidParameter;
   registry::Key opened;
-  if (const platform::Error made = registry::Key::Create(RootOf(key.root), key.path, opened);
+  if (const platform::Error made = registry::Key::Create(PlatformRoot(key.root), key.path, opened);
       made.Failed()) {
     return made;
   }

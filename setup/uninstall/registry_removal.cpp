@@ -12,20 +12,6 @@ namespace registry = platform::registry;
 
 namespace {
 
-registry::Root PlatformRoot(RegistryRoot root) {
-  switch (root) {
-    case RegistryRoot::kClassesRoot:
-      return registry::Root::kClassesRoot;
-    case RegistryRoot::kLocalMachine:
-      return registry::Root::kLocalMachine;
-    case RegistryRoot::kUsers:
-      return registry::Root::kUsers;
-    case RegistryRoot::kCurrentUser:
-      break;
-  }
-  return registry::Root::kCurrentUser;
-}
-
 void DeleteKeyTree(registry::Root root, const std::string& path) {
   for (int tries = 0; tries < kMaxKeyDeletions && registry::KeyExists(root, path); ++tries) {
     (void)registry::DeleteTree(root, path);  // whether it went, KeyExists tells

@@ -32,6 +32,21 @@ constexpr std::array<std::pair<std::string_view, RegistryValueType>, 5> kTypeTag
 
 }  // namespace
 
+platform::registry::Root PlatformRoot(RegistryRoot root) {
+  using platform::registry::Root;
+  switch (root) {
+    case RegistryRoot::kClassesRoot:
+      return Root::kClassesRoot;
+    case RegistryRoot::kLocalMachine:
+      return Root::kLocalMachine;
+    case RegistryRoot::kUsers:
+      return Root::kUsers;
+    case RegistryRoot::kCurrentUser:
+      break;
+  }
+  return Root::kCurrentUser;
+}
+
 bool RegistryKeyPath::NamesRootOnly() const {
   return path.find_first_not_of('\\') == std::string::npos;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/registry.h"
+
 namespace setup {
 
 struct RegistryEntry {
@@ -15,6 +17,9 @@ struct RegistryEntry {
 };
 
 enum class RegistryRoot { kCurrentUser, kClassesRoot, kLocalMachine, kUsers };
+
+// The platform's root for a root of the script or the record.
+platform::registry::Root PlatformRoot(RegistryRoot root);
 
 struct RegistryKeyPath {
   RegistryRoot root = RegistryRoot::kCurrentUser;

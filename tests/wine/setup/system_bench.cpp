@@ -23,41 +23,16 @@
 #include "platform/win32/wide_text.h"
 #include "setup/install/install_run.h"
 #include "setup/install/registry_phase.h"
-#include "setup/install/run_host.h"
 #include "setup/install/shortcut_phase.h"
 #include "setup/uninstall/uninstall_run.h"
 #include "setup/util/fileutil.h"
+#include "tests/wine/setup/bench_host.h"
 
 namespace {
 
 namespace registry = platform::registry;
 
-class BenchHost final : public setup::RunHost {
- public:
-  void LockControls() override {}
-  void OfferAbort() override {}
-  void ShowStatus(std::string_view) override {}
-  void ShowProgressFrame(bool) override {}
-  void ShowProgress(int, std::string_view) override {}
-  bool ProcessMessagesAndCheckAbort() override {
-    platform::Windows().ProcessMessages();
-    return false;
-  }
-  void Pause(int milliseconds) override {
-    auto& windows = platform::Windows();
-    const std::int64_t until = windows.NowUs() + std::int64_t{milliseconds} * 1000;
-    while (windows.NowUs() < until) {
-      windows.WaitForMessage(until);
-      windows.ProcessMessages();
-    }
-  }
-  int Ask(std::string_view, std::string_view, unsigned flags) override {
-    return (flags & 0xF) == platform::mb::kYesNo ? platform::mb::kIdYes : platform::mb::kIdOk;
-  }
-  bool AskToRestart() override { return false; }
-  void ShowFailuresAndWait(std::string_view, const std::vector<std::string>&,
-                           std::string_view) override {}
-};
+using bench::BenchHost;
 
 double NowMs() {
   LARGE_INTEGER frequency;

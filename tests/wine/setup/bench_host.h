@@ -1,0 +1,42 @@
+#pragma once
+// The window of the setup figures: every question answered with its first button, pauses made
+// for real on the platform's clock, nothing shown.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/services.h"
+#include "setup/install/run_host.h"
+
+namespace bench {
+
+class BenchHost final : public setup::RunHost {
+ public:
+  void LockControls() override {}
+  void OfferAbort() override {}
+  void ShowStatus(std::string_view) override {}
+  void ShowProgressFrame(bool) override {}
+  void ShowProgress(int, std::string_view) override {}
+  bool ProcessMessagesAndCheckAbort() override {
+    platform::Windows().ProcessMessages();
+    return false;
+  }
+  void Pause(int milliseconds) override {
+    auto& windows = platform::Windows();
+    const std::int64_t until = windows.NowUs() + std::int64_t{milliseconds} * 1000;
+    while (windows.NowUs() < until) {
+      windows.WaitForMessage(until);
+      windows.ProcessMessages();
+    }
+  }
+  int Ask(std::string_view, std::string_view, unsigned flags) override {
+    return (flags & 0xF) == platform::mb::kYesNo ? platform::mb::kIdYes : platform::mb::kIdOk;
+  }
+  bool AskToRestart() override { return false; }
+  void ShowFailuresAndWait(std::string_view, const std::vector<std::string>&,
+                           std::string_view) override {}
+};
+
+}  // namespace bench
