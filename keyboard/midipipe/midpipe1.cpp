@@ -116,13 +116,9 @@ void TgMpCreateNote::DefineRoles() {
 }
 
 void TgMpCreateNote::NoteOn() {
-  const auto status = static_cast<std::uint8_t>(Ch() + 0x8F);
-  SendShortMsg(PackShortMsg(status, nn_, vel_));
+  SendShortMsg(PackShortMsg(NoteOnStatus(Ch()), WireData(nn_), WireData(vel_)));
 }
 
-void TgMpCreateNote::NoteOff() {
-  const auto status = static_cast<std::uint8_t>(Ch() + 0x8F);
-  SendShortMsg(PackShortMsg(status, nn_, 0));
-}
+void TgMpCreateNote::NoteOff() { SendShortMsg(PackShortMsg(NoteOnStatus(Ch()), WireData(nn_), 0)); }
 
 }  // namespace midipipe

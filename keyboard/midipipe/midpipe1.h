@@ -25,6 +25,18 @@ using TgMpChannel = std::uint8_t;  // 1..16, the channel as the user counts it
 using TgMpByte = std::uint8_t;     // 0..127, a MIDI data byte
 using TgMpVelByte = std::uint8_t;  // 1..127, a note-on velocity
 
+// What reaches a device is always a well-formed message, whatever byte a property holds (a
+// hand-edited record may hold any): a channel outside 1..16 and a data byte above 127 become
+// the nearest value in range. Values in range pass unchanged.
+constexpr TgMpChannel WireChannel(std::uint8_t channel) {
+  return channel < 1 ? 1 : channel > 16 ? 16 : channel;
+}
+constexpr TgMpByte WireData(std::uint8_t value) { return value > 127 ? 127 : value; }
+// The note-on status byte of a channel: 0x90 for channel 1 to 0x9F for channel 16.
+constexpr std::uint8_t NoteOnStatus(std::uint8_t channel) {
+  return static_cast<std::uint8_t>(0x8F + WireChannel(channel));
+}
+
 class TgMpReceivable;
 
 class TgMidiPipe : public platform::TCustomLabel {
