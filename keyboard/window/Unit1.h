@@ -35,7 +35,7 @@ inline constexpr platform::TColor kBlack = 0x000000;
 }  // namespace colors
 
 // The largest record the window takes from a file; a bigger one is refused with a message.
-inline constexpr int kMaxRecordLines = 1000000;
+inline constexpr std::size_t kMaxRecordLines = 1000000;
 inline constexpr std::size_t kMaxRecordFileBytes = 32u << 20;
 
 class TForm1 : public platform::TForm {
@@ -153,6 +153,10 @@ class TForm1 : public platform::TForm {
   void PlayLine(int index);
   void EnterNormalLayout();
   void SetSpeedBar(bool enabled);
+  // Reads a record file into the view as file input does once its dialog has named the file.
+  void LoadRecordFile(const std::string& path);
+  void RefuseRecordFile(const std::string& message);
+  void ResetToMagicLine();
   // Writes every record line to the file the save dialog gives; false when cancelled.
   bool SaveRecordWithDialog();
   void Terminate();

@@ -17,8 +17,8 @@ void TForm1::img1_mdown(platform::TMouseButton button, int x, int y) {
     }
     return;
   }
-  const int note = NoteAt(x, y, Image1->Width(), Image1->Height());
-  md(static_cast<std::uint8_t>(note));
+  const std::optional<int> note = NoteAt(x, y, Image1->Width(), Image1->Height());
+  if (note) md(static_cast<std::uint8_t>(*note));
 }
 
 void TForm1::img1_mup(platform::TMouseButton button, int, int) {

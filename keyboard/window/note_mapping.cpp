@@ -11,7 +11,8 @@ KeyboardGeometry GeometryFor(int width) {
 
 bool InLowerZone(int y, int height) { return 35 * y > 22 * height; }
 
-int NoteAt(int x, int y, int width, int height) {
+std::optional<int> NoteAt(int x, int y, int width, int height) {
+  if (x < 0 || y < 0 || x >= width || y >= height) return std::nullopt;
   const KeyboardGeometry g = GeometryFor(width);
   const int octave = x / g.octaveWidth;
   const int inOctave = x - octave * g.octaveWidth;

@@ -2,7 +2,7 @@
 // From a press position on the drawn keyboard to a note number: arithmetic on the position and
 // the picture's current size only, no hit-testing against the drawing.
 
-#include <cstdint>
+#include <optional>
 
 namespace melodan {
 
@@ -20,6 +20,9 @@ KeyboardGeometry GeometryFor(int width);
 bool InLowerZone(int y, int height);
 // The note for a press at (x, y) on a picture of width × height. Presses in the last few
 // pixels of an octave's lower zone, beyond its seven whole white keys, play the octave's B.
-int NoteAt(int x, int y, int width, int height);
+// A position outside the picture is no key and gives no note: the picture keeps the mouse from
+// a left press to its release, so a middle press while the left button is held can arrive from
+// anywhere on the screen.
+std::optional<int> NoteAt(int x, int y, int width, int height);
 
 }  // namespace melodan

@@ -2,6 +2,7 @@
 
 #include "keyboard/window/Unit1.h"
 #include "keyboard/window/record_format.h"
+#include "platform/core/error.h"
 #include "platform/core/exception.h"
 #include "platform/core/services.h"
 #include "platform/files/whole_file.h"
@@ -13,12 +14,18 @@ namespace {
 
 std::string OpenError(const std::string& path) { return "ﾌｧｲﾙ " + path + " は開けません"; }
 
+// Too big to stay responsive: refused with this one box, from the file's size or its line count
+// before anything is converted.
+std::string TooBigMessage(const std::string& path) {
+  return "ファイル " + path + " は大きすぎるため読み込みません。\r\n(" +
+         std::to_string(kMaxRecordLines) + " 行、32 MB まで)";
+}
+
 }  // namespace
 
 void TForm1::Button9Click() {
-  auto& windows = platform::Windows();
   if (memo1->Modified()) {
-    const int answer = windows.ShowMessageBox(
+    const int answer = platform::Windows().ShowMessageBox(
         "演奏記録中の情報は失われます。\r\nファイル入力しますか？", platform::Application().Title,
         platform::mb::kYesNo | platform::mb::kIconWarning);
     if (answer != platform::mb::kIdYes) {
@@ -30,29 +37,26 @@ void TForm1::Button9Click() {
     Button15->SetEnabled(true);
     return;
   }
+  LoadRecordFile(OpenDialog1->FileName);
+}
+
+void TForm1::LoadRecordFile(const std::string& path) {
   memo1->Clear();
   std::string bytes;
-  if (platform::fs::ReadAll(OpenDialog1->FileName, bytes).Failed()) {
-    throw platform::Exception(OpenError(OpenDialog1->FileName));
+  const platform::Error read = platform::fs::ReadAll(path, bytes, kMaxRecordFileBytes);
+  if (read == platform::error::kFileTooLarge) {
+    RefuseRecordFile(TooBigMessage(path));
+    return;
   }
-  std::vector<std::string> lines;
-  if (bytes.size() <= kMaxRecordFileBytes) lines = record::LinesFromFile(bytes);
-  if (bytes.size() > kMaxRecordFileBytes || lines.size() > kMaxRecordLines) {
-    // Too big to stay responsive: refused like a file that is not a record, nothing half-read.
-    windows.ShowMessageBox(
-        "ファイル " + OpenDialog1->FileName + " は大きすぎるため読み込みません。\r\n(" +
-            std::to_string(kMaxRecordLines) + " 行、32 MB まで)",
-        platform::Application().Title, platform::mb::kOk | platform::mb::kIconError);
-    lines = {""};
+  if (read.Failed()) throw platform::Exception(OpenError(path));
+  if (record::CountFileLines(bytes) > kMaxRecordLines) {
+    RefuseRecordFile(TooBigMessage(path));
+    return;
   }
-  memo1->SetLines(std::move(lines));
+  memo1->SetLines(record::LinesFromFile(bytes));
   first_line_ck();
   if (!FirstLineOK) {
-    LineCount = 0;
-    memo1->Clear();
-    LineCount = 1;
-    memo1->Add(record::kMagic);
-    memo1->SetModified(false);
+    ResetToMagicLine();
     return;
   }
   LineCount = memo1->Count();
@@ -61,6 +65,21 @@ void TForm1::Button9Click() {
   TakeStart = LineCount;
   Button10->SetEnabled(true);
   Button15->SetEnabled(true);
+}
+
+// A file that is not taken leaves the record as a refused file does: the magic line alone.
+void TForm1::RefuseRecordFile(const std::string& message) {
+  platform::Windows().ShowMessageBox(message, platform::Application().Title,
+                                     platform::mb::kOk | platform::mb::kIconError);
+  ResetToMagicLine();
+}
+
+void TForm1::ResetToMagicLine() {
+  LineCount = 0;
+  memo1->Clear();
+  LineCount = 1;
+  memo1->Add(record::kMagic);
+  memo1->SetModified(false);
 }
 
 void TForm1::first_line_ck() {

@@ -103,6 +103,22 @@ std::vector<std::string> LinesFromFile(std::string_view bytes) {
   return lines;
 }
 
+std::size_t CountFileLines(std::string_view bytes) {
+  std::size_t lines = 0;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const char c = bytes[i];
+    if (c != '\r' && c != '\n') {
+      ++i;
+      continue;
+    }
+    ++lines;
+    i += (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
+    start = i;
+  }
+  return start < bytes.size() ? lines + 1 : lines;
+}
+
 std::string FileFromLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) {

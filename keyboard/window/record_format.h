@@ -45,6 +45,8 @@ bool IsRecordFirstLine(const std::string& line);
 // Files: Shift-JIS with CR LF after every line. Reading accepts CR LF, LF and CR as line ends;
 // a final line end does not start an empty line.
 std::vector<std::string> LinesFromFile(std::string_view bytes);
+// The number of lines LinesFromFile would give, without making them.
+std::size_t CountFileLines(std::string_view bytes);
 std::string FileFromLines(const std::vector<std::string>& lines);
 
 // The help panel's text.

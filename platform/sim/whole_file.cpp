@@ -3,6 +3,7 @@
 
 #include "platform/files/whole_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -49,7 +50,7 @@ bool MayReplace(const std::string& path) {
 
 }  // namespace
 
-Error ReadAll(const std::string& path, std::string& bytes) {
+Error ReadAll(const std::string& path, std::string& bytes, std::uint64_t largest) {
   bytes.clear();
   std::string host;
   if (const Error result = HostPath(path, host); result.Failed()) return result;
@@ -60,9 +61,14 @@ Error ReadAll(const std::string& path, std::string& bytes) {
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
   in.seekg(0, std::ios::beg);
-  if (size > 0 && !IsCountableSize(static_cast<std::uint64_t>(size))) return error::kFileTooLarge;
+  const std::uint64_t limit = std::min<std::uint64_t>(largest, kLargestCountableSize);
+  if (size > 0 && static_cast<std::uint64_t>(size) > limit) return error::kFileTooLarge;
   if (size < 0) {
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (bytes.size() > limit) {
+      bytes.clear();
+      return error::kFileTooLarge;
+    }
   } else {
     bytes.resize(static_cast<std::size_t>(size));
     in.read(bytes.data(), size);

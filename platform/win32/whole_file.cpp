@@ -15,11 +15,13 @@ namespace {
 
 Error LastError() { return Error(static_cast<std::uint32_t>(GetLastError())); }
 
-// The bytes of an open file; a file of 2 GiB or more is refused, not read in part.
-Error ReadOpenFile(HANDLE file, std::string& bytes) {
+// The bytes of an open file; a file of 2 GiB or more, or above `largest`, is refused, not read in
+// part.
+Error ReadOpenFile(HANDLE file, std::string& bytes, std::uint64_t largest) {
   LARGE_INTEGER size{};
   if (GetFileSizeEx(file, &size) == FALSE) return LastError();
-  if (!IsCountableSize(static_cast<std::uint64_t>(size.QuadPart))) return error::kFileTooLarge;
+  const auto length = static_cast<std::uint64_t>(size.QuadPart);
+  if (!IsCountableSize(length) || length > largest) return error::kFileTooLarge;
   bytes.resize(static_cast<std::size_t>(size.QuadPart));
   DWORD got = 0;
   if (bytes.empty()) return error::kSuccess;
@@ -32,12 +34,12 @@ Error ReadOpenFile(HANDLE file, std::string& bytes) {
 
 }  // namespace
 
-Error ReadAll(const std::string& path, std::string& bytes) {
+Error ReadAll(const std::string& path, std::string& bytes, std::uint64_t largest) {
   bytes.clear();
   const UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return LastError();
-  const Error result = ReadOpenFile(file.Get(), bytes);
+  const Error result = ReadOpenFile(file.Get(), bytes, largest);
   if (result.Failed()) bytes.clear();
   return result;
 }

@@ -2,6 +2,7 @@
 // recording onto a loaded record.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "keyboard/window/record_format.h"
@@ -90,14 +91,37 @@ TEST_F(RecordFilesTest, OddButReadableFilesAreReadAsText) {
   }
 }
 
-TEST_F(RecordFilesTest, HugeFileIsRefusedWithAClearBox) {
-  std::string bytes = "yumekazeoto\r\n";
-  bytes.resize(melodan::kMaxRecordFileBytes + 1, 'x');
-  Open(Write("huge.txt", bytes));
-  ASSERT_GE(sim.windows.shownBoxes.size(), 1u);
-  EXPECT_NE(sim.windows.shownBoxes[0].text.find("大きすぎる"), std::string::npos);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"yumekazeoto"}));
-  EXPECT_FALSE(form->memo1->Modified());
+// One box, the size box, and the record left as a refused file leaves it; the size is looked at
+// before anything is read, so a file of 2 GB or more is refused at once.
+TEST_F(RecordFilesTest, OversizedFilesAreRefusedWithOneBox) {
+  std::string big = "yumekazeoto\r\n";
+  big.resize(melodan::kMaxRecordFileBytes + 1, 'x');
+  const std::string huge = testing::TempDir() + "/huge.txt";
+  std::ofstream(huge, std::ios::binary) << "yumekazeoto\r\n";
+  std::filesystem::resize_file(huge, std::uint64_t{2} << 30);  // sparse: nothing is written
+  const std::pair<const char*, std::string> cases[] = {
+      {"over 32 MB", Write("big.txt", big)},
+      {"over a million lines", Write("long.txt", "yumekazeoto\n" + std::string(1000000, '\n'))},
+      {"2 GB", huge},
+  };
+  for (const auto& [what, path] : cases) {
+    SCOPED_TRACE(what);
+    sim.windows.shownBoxes.clear();
+    form->memo1->Add("noteon_=00060");
+    form->memo1->SetModified(false);
+    Open(path);
+    ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
+    EXPECT_NE(sim.windows.shownBoxes[0].text.find("大きすぎる"), std::string::npos);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"yumekazeoto"}));
+    EXPECT_EQ(form->LineCount, 1);
+    EXPECT_FALSE(form->memo1->Modified());
+  }
+  std::filesystem::remove(huge);
+  // Exactly a million lines is still a record.
+  sim.windows.shownBoxes.clear();
+  Open(Write("limit.txt", "yumekazeoto\n" + std::string(999999, '\n')));
+  EXPECT_TRUE(sim.windows.shownBoxes.empty());
+  EXPECT_EQ(form->LineCount, 1000000);
 }
 
 TEST_F(RecordFilesTest, ModifiedRecordAsksAndNoKeepsIt) {

@@ -30,6 +30,25 @@ TEST(NoteMapping, PressPositionsGiveTheNotesOfBothSizes) {
     EXPECT_EQ(NoteAt(c.x, c.y, c.w, c.h), c.note);
   }
   EXPECT_EQ(GeometryFor(448).semitoneWidth, 7);
+}
+
+// A captured press can come from anywhere: no position outside the picture reads past the
+// white-key table or makes a note, and every position inside gives a note of the keyboard.
+TEST(NoteMapping, OnlyPositionsOnThePictureGiveNotes) {
+  for (const auto& [w, h] : {std::pair{700, 70}, std::pair{448, 44}, std::pair{543, 54}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    for (const auto& [x, y] : {std::pair{-1, 60}, std::pair{-20, h - 1}, std::pair{-500, 0},
+                               std::pair{w, 10}, std::pair{w + 500, h - 1}, std::pair{10, -1},
+                               std::pair{10, h}, std::pair{-30000, 30000}}) {
+      EXPECT_EQ(NoteAt(x, y, w, h), std::nullopt) << x << "," << y;
+    }
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const std::optional<int> note = NoteAt(x, y, w, h);
+        ASSERT_TRUE(note && *note >= 48 && *note <= 108) << x << "," << y;
+      }
+    }
+  }
   EXPECT_EQ(GeometryFor(700).semitoneWidth, 12);
 }
 

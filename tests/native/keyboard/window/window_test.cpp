@@ -148,6 +148,26 @@ TEST_F(WindowTest, MiddleReleaseOutsideThePictureIsLostAndTheNoteSoundsOn) {
   EXPECT_EQ(Notes().back(), 0x0000349Cu);
 }
 
+// The left button is captured, so a middle press while it is held arrives with the pointer
+// anywhere: off the picture it is no key press, sounds nothing and records nothing.
+TEST_F(WindowTest, ACapturedPressOffThePicturePlaysAndRecordsNothing) {
+  Click(form->Button4);
+  Click(form->Button5);
+  Press(30, 60);  // D, held
+  const std::vector<std::string> lines = Lines();
+  const std::size_t notes = Notes().size();
+  for (const auto& [x, y] : {std::pair{-20, 60}, std::pair{-1, 10}, std::pair{2000, 60},
+                             std::pair{900, 10}, std::pair{30, 70}, std::pair{30, -5}}) {
+    Press(x, y, platform::TMouseButton::mbMiddle);
+    EXPECT_EQ(Notes().size(), notes) << x << "," << y;
+  }
+  EXPECT_EQ(Lines(), lines);
+  EXPECT_EQ(form->Label3->Caption(), "音程=50");
+  Release(-20, 60);  // the release still ends the note
+  EXPECT_EQ(Notes().back(), 0x0000329Cu);
+  EXPECT_EQ(Lines().back(), "noteoff=00050");
+}
+
 TEST_F(WindowTest, CloseWhenNotModifiedReleasesWaitsReacquiresAndEnds) {
   const std::int64_t start = sim.windows.NowMs();
   Click(form->Button1);
