@@ -29,6 +29,7 @@ void TTimer::SetInterval(int ms) {
   if (ms == interval_) return;
   interval_ = std::max(0, ms);
   if (interval_ > 0) due_ = Windows().NowMs() + interval_;
+  Windows().TimersRescheduled();
 }
 
 std::int64_t TTimer::NextDue() {
@@ -47,6 +48,7 @@ std::int64_t TTimer::NextDueUs() {
 void TTimer::FireDue(std::int64_t now) {
   // A handler may start, stop or destroy timers: work on a snapshot and check each again.
   const std::vector<TTimer*> snapshot = AllTimers();
+  bool ticked = false;
   for (TTimer* t : snapshot) {
     auto& timers = AllTimers();
     if (std::find(timers.begin(), timers.end(), t) == timers.end()) continue;
@@ -54,6 +56,7 @@ void TTimer::FireDue(std::int64_t now) {
     // One tick however late, like the platform's timer message; the grid keeps its phase.
     t->due_ += t->interval_;
     if (t->due_ <= now) t->due_ = now + t->interval_;
+    ticked = true;
     if (t->OnTimer) {
       try {
         t->OnTimer(t);
@@ -62,6 +65,7 @@ void TTimer::FireDue(std::int64_t now) {
       }
     }
   }
+  if (ticked) Windows().TimersRescheduled();
 }
 
 }  // namespace platform

@@ -128,6 +128,10 @@ class WindowSystem {
   virtual TextExtent MeasureText(const TFont& font, const std::string& text) = 0;
   // Ends the message loop of the program.
   virtual void PostQuit() = 0;
+  // The time the next timer is due (TTimer::NextDue) has changed. A platform whose own modal
+  // loops (a window being dragged, message boxes, file dialogs) run instead of ours is given a
+  // wake-up at that time, so that timers go on ticking there.
+  virtual void TimersRescheduled() {}
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/core/services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/timer.h"
 #include "platform/win32/peers/peer.h"
@@ -51,7 +52,10 @@ Win32WindowSystem::Win32WindowSystem() {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 }
 
-Win32WindowSystem::~Win32WindowSystem() { timeEndPeriod(1); }
+Win32WindowSystem::~Win32WindowSystem() {
+  if (platformTimer_ != 0) KillTimer(nullptr, platformTimer_);
+  timeEndPeriod(1);
+}
 
 std::int64_t Win32WindowSystem::NowUs() {
   LARGE_INTEGER value;
@@ -142,6 +146,44 @@ void Win32WindowSystem::ProcessMessages() {
     DispatchMessageW(&msg);
   }
   TTimer::FireDue(NowMs());
+}
+
+namespace {
+
+void CALLBACK OnPlatformTimer(HWND, UINT, UINT_PTR, DWORD) {
+  static_cast<Win32WindowSystem&>(Windows()).PlatformTimerCame();
+}
+
+}  // namespace
+
+// Our loop fires the timers on the 1 ms clock by itself. The platform's modal loops (the move
+// loop of a dragged window, message boxes, file dialogs) dispatch only the platform's timer
+// messages, so one of those is kept armed for the next due time: in our loop it finds nothing
+// due or fires a tick a little early in place of the wait; in a modal loop it is the tick.
+void Win32WindowSystem::TimersRescheduled() {
+  const std::int64_t due = TTimer::NextDue();
+  if (due == std::numeric_limits<std::int64_t>::max()) {
+    if (platformTimer_ != 0) KillTimer(nullptr, platformTimer_);
+    platformTimer_ = 0;
+    armedForMs_ = -1;
+    return;
+  }
+  if (due == armedForMs_ && platformTimer_ != 0) return;
+  const std::int64_t delay =
+      std::clamp<std::int64_t>(due - NowMs(), USER_TIMER_MINIMUM, 0x7FFFFFFF);
+  // With no window the identifier names the timer to replace; a new one is made when it is 0.
+  const UINT_PTR id = SetTimer(nullptr, platformTimer_, static_cast<UINT>(delay), &OnPlatformTimer);
+  if (id == 0) return;
+  platformTimer_ = id;
+  armedForMs_ = due;
+}
+
+void Win32WindowSystem::PlatformTimerCame() {
+  TTimer::FireDue(NowMs());
+  // The platform's timer repeats at the period it was armed with; the next due time may be
+  // nearer or farther, and a tick that came early must come again.
+  armedForMs_ = -1;
+  TimersRescheduled();
 }
 
 void Win32WindowSystem::HandleMessage() {

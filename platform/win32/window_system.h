@@ -31,8 +31,15 @@ class Win32WindowSystem final : public WindowSystem {
   void PostQuit() override;
   std::optional<FolderBrowseResult> BrowseForFolder(const FolderBrowseRequest& request) override;
   TextExtent MeasureText(const TFont& font, const std::string& text) override;
+  void TimersRescheduled() override;
+  // The platform's timer has come (in our loop or in one of the platform's modal loops).
+  void PlatformTimerCame();
 
  private:
+  // The platform's timer that stands in for ours in loops that are not ours: armed for the
+  // next due time, at the platform's shortest period at least.
+  std::uintptr_t platformTimer_ = 0;
+  std::int64_t armedForMs_ = -1;
   std::int64_t frequency_ = 1;
   std::int64_t start_ = 0;
   // WM_QUIT posted by PostQuit and not yet taken from the queue: its Terminate has happened.

@@ -100,6 +100,86 @@ TEST_F(ControlsOnWin32, StartWindowDragReturnsWhenTheButtonIsUp) {
   EXPECT_TRUE(IsWindowVisible(FormHwnd()));
 }
 
+// The platform's modal loops run instead of ours: the move loop of a dragged window, a message
+// box, a file dialog. Timers must go on ticking on their grid there (a take recorded while the
+// window is dragged would otherwise come out short by the drag).
+namespace {
+
+// The first visible dialog-class window of a thread.
+HWND DialogOfThread(DWORD thread) {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      thread,
+      [](HWND window, LPARAM out) {
+        if (IsWindowVisible(window) && ClassOf(window) == L"#32770") {
+          *reinterpret_cast<HWND*>(out) = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// Ticks of a 50 ms timer counted over 700 ms while `modal` runs its loop: from the moment
+// `ready` (polled on another thread) finds the loop running to `end`, which ends it.
+std::size_t TicksDuring(const std::function<void()>& modal, const std::function<HWND()>& ready,
+                        const std::function<void(HWND)>& end) {
+  TTimer timer(nullptr);
+  std::atomic<std::size_t> ticks = 0;
+  timer.OnTimer = [&ticks](TComponent*) { ++ticks; };
+  timer.SetInterval(50);
+  std::size_t counted = 0;
+  std::thread watcher([&] {
+    HWND window = nullptr;
+    for (int i = 0; i < 250 && (window = ready()) == nullptr; ++i) Sleep(20);
+    const std::size_t before = ticks;
+    Sleep(700);
+    counted = ticks - before;
+    end(window);
+  });
+  modal();
+  watcher.join();
+  timer.SetInterval(0);
+  std::printf("[ measured ] %zu ticks of 50 ms in 700 ms of a modal loop\n", counted);
+  return counted;
+}
+
+}  // namespace
+
+TEST_F(ControlsOnWin32, TimersTickInsideThePlatformsModalLoops) {
+  const DWORD thread = GetCurrentThreadId();
+  const HWND formWindow = FormHwnd();
+  const auto dialog = [thread] { return DialogOfThread(thread); };
+  struct Case {
+    const char* what;
+    std::function<void()> modal;
+    std::function<HWND()> ready;
+    std::function<void(HWND)> end;
+  };
+  const Case cases[] = {
+      {"window drag", [this] { Windows().StartWindowDrag(*form, 5, 5); },
+       [formWindow] { return formWindow; },
+       [](HWND window) { PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(5, 5)); }},
+      {"message box", [] { Windows().ShowMessageBox("待つ", "箱", platform::mb::kOk); }, dialog,
+       [](HWND box) { PostMessageW(box, WM_COMMAND, IDOK, 0); }},
+      {"file dialog",
+       [] {
+         platform::FileDialogRequest request;
+         request.filter = "テキスト・ファイル(*.txt)|*.txt";
+         (void)Windows().ExecuteFileDialog(request);
+       },
+       dialog, [](HWND box) { PostMessageW(box, WM_COMMAND, IDCANCEL, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Application().ProcessMessages();
+    // 14 on the grid; a file dialog busy with its folder may hold one or two back. Without
+    // the platform's timer standing in for ours there are none.
+    EXPECT_GE(TicksDuring(c.modal, c.ready, c.end), 10u);
+  }
+}
+
 TEST(FileDialogFilter, BecomesANulSeparatedListEndedByTwoNuls) {
   const std::wstring nul(1, L'\0');
   const std::wstring expected = L"テキスト・ファイル(*.txt)" + nul + L"*.txt" + nul +
