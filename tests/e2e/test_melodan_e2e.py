@@ -25,6 +25,7 @@ FILE_IN = (132, 12)
 FILE_OUT = (188, 12)
 CLOSE = (448, 8)
 TOUCH_UP = (284, 140)
+SURFACE = (680, 30)  # the window's own surface, right of the controls
 KEYS = (10, 50)  # top-left of the keyboard picture
 
 
@@ -70,6 +71,20 @@ def hold(m: Melodan, x, y, ms):
     m.release()
 
 
+def drag_window(m: Melodan, dx, dy, seconds):
+    """Drags the window by its own surface (right of the controls), slowly; returns the move."""
+    before = m.origin()
+    m.press(*SURFACE)
+    steps = 12
+    for i in range(1, steps + 1):
+        m.xdo("mousemove", m.x + SURFACE[0] + dx * i // steps, m.y + SURFACE[1] + dy * i // steps)
+        time.sleep(seconds / steps)
+    m.release()
+    time.sleep(0.3)
+    m.x, m.y = m.origin()
+    return m.x - before[0], m.y - before[1]
+
+
 def first_session(display: Display, record_file: Path):
     m = Melodan(display, OUT / "run1")
     try:
@@ -104,7 +119,14 @@ def first_session(display: Display, record_file: Path):
         time.sleep(0.4)
         m.screenshot(OUT / "taking.png", 720, 280)
         hold(m, 145, 60, 600)
+        released = time.monotonic()
         time.sleep(0.4)
+        # The window dragged between two notes: the platform's move loop runs meanwhile, and
+        # the pause must count on through it.
+        moved = drag_window(m, 80, 40, 1.5)
+        # The move loop starts from the first motion it sees, a step or two after the press.
+        check("dragging the window's surface moves it", moved[0] >= 60 and moved[1] >= 30, moved)
+        pause = (time.monotonic() - released) * 1000
         hold(m, 285, 60, 1000)
         m.click(*TOUCH_UP)
         time.sleep(0.3)
@@ -128,6 +150,9 @@ def first_session(display: Display, record_file: Path):
         held = [int(l[8:]) for l in lines if l.startswith("timer1_=")]
         check("recorded lengths are within one 50 ms step of the held times",
               len(held) == 2 and abs(held[0] - 600) <= 50 and abs(held[1] - 1000) <= 50, held)
+        pauses = [int(l[8:]) for l in lines if l.startswith("timer2_=")]
+        check("a pause during which the window was dragged is recorded in full",
+              len(pauses) == 2 and abs(pauses[1] - pause) <= 150, f"{pauses} vs {pause:.0f} ms")
 
         m.click(*CLOSE)  # saved, not modified: the program ends without a question
         check("Ｘ ends the program", m.wait_for(lambda: m.proc.poll() is not None, 10))
