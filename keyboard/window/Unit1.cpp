@@ -41,26 +41,12 @@ TButton* MakeButton(TForm1* form, const char* name, int l, int t, int w, int h, 
   return button;
 }
 
-// Labels size themselves to their text: an estimate from the font height, narrow for ASCII and
-// half-width katakana, the height for full-width characters.
-int TextWidth(const std::string& text, int px) {
-  int width = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    const bool halfWidthKana = n == 3 && lead == 0xEF && i + 1 < text.size() &&
-                               (static_cast<unsigned char>(text[i + 1]) == 0xBD ||
-                                static_cast<unsigned char>(text[i + 1]) == 0xBE);
-    width += (n == 1 || halfWidthKana) ? px / 2 + 1 : px + 1;
-    i += n;
-  }
-  return width + 2;
-}
-
+// Labels size themselves to their text, measured in their font by the platform.
 TLabel* MakeLabel(TForm1* form, const char* name, int l, int t, const char* caption, int px) {
-  auto* label = Place<TLabel>(form, name, l, t, TextWidth(caption, px), px + 2);
-  label->SetCaption(caption);
+  auto* label = Place<TLabel>(form, name, l, t, 0, px + 2);
   label->SetFont(MakeFont(kGothic, px, colors::kWhite));
+  label->SetCaption(caption);
+  label->SetAutoSize(true);
   return label;
 }
 
@@ -90,6 +76,9 @@ void TForm1::CreateControls() {
   Label4->SetAlignment(platform::TAlignment::taCenter);
   Label4->SetCenterVertically(true);
   Label4->SetFont(MakeFont("ＭＳ Ｐ明朝", 11, colors::kSilver, true));
+  // Sized to the text in its font around the centre of its place, so that no letter is cut
+  // where the face is a little wider.
+  Label4->SetAutoSize(true);
 
   Button9 = MakeButton(this, "Button9", 104, 0, 57, 25, "ﾌｧｲﾙ入力",
                        "過去に保存した演奏記録ファイルに対して、再生や追加記録できます。");
@@ -169,6 +158,8 @@ void TForm1::CreateControls() {
   UpDown2->SetPosition(100);
 
   Label3 = MakeLabel(this, "Label3", 288, 32, "", 11);
+  // The note display keeps one width, wide enough for "音程=107", so that it stays centred.
+  Label3->SetAutoSize(false);
   Label3->SetBounds(288, 32, 56, 13);
   Label3->SetAlignment(platform::TAlignment::taCenter);
   Label7 = MakeLabel(this, "Label7", 344, 32, "再生速度", 11);

@@ -32,7 +32,10 @@ void TLabel::SetAutoSize(bool value) {
 void TLabel::TextChanged() {
   if (!autoSize_) return;
   const TextExtent extent = Windows().MeasureText(EffectiveFont(), Caption());
-  SetBounds(Left(), Top(), extent.width, extent.height);
+  // A centred label keeps its centre.
+  int left = Left();
+  if (alignment_ == TAlignment::taCenter) left += (Width() - extent.width) / 2;
+  SetBounds(left, Top(), extent.width, extent.height);
 }
 
 TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner) {}

@@ -34,6 +34,21 @@ TEST_F(WindowTest, StartsIdleWithItsDefaults) {
   EXPECT_EQ(form->gMpCreateNote1->Hint(), "-> gMpdMidiOut1");
 }
 
+// Labels take the size the platform measures for their text in their own font; the program's
+// name stays centred on its place.
+TEST_F(WindowTest, LabelsTakeTheMeasuredSizeOfTheirText) {
+  for (platform::TLabel* label :
+       {form->Label4, form->Label6, form->Label5, form->Label7, form->Label8, form->Label9}) {
+    SCOPED_TRACE(label->Caption());
+    const platform::TextExtent text =
+        platform::Windows().MeasureText(label->EffectiveFont(), label->Caption());
+    EXPECT_EQ(label->Width(), text.width);
+    EXPECT_EQ(label->Height(), text.height);
+  }
+  EXPECT_NEAR(form->Label4->Left() + form->Label4->Width() / 2.0, 50.0, 1.0);
+  EXPECT_EQ(form->Label6->Left(), 152);
+}
+
 TEST_F(WindowTest, AcquireAndReleaseTheDevice) {
   Click(form->Button4);
   EXPECT_TRUE(form->gMpdMidiOut1->Active());
