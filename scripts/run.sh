@@ -1,5 +1,5 @@
 #!/bin/sh
-# Sets up this machine (Debian packages), builds everything, makes Melodan's setup disk and
+# Sets up this machine (Debian packages), builds the two programs, makes Melodan's setup disk and
 # installs Melodan with it under Wine: on the user's display SETUP.EXE is started for the user to
 # click through; where there is none, a virtual display is started and the install is driven by
 # real key presses, with a screenshot of each step, and Melodan is started from its shortcut.
@@ -7,9 +7,10 @@ set -e
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
 jobs=$(nproc)
+# Only what ships: the test programs are built by the test command.
 for preset in win64 win32; do
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
+  cmake --build --preset "$preset" -j "$jobs" --target Melodan SETUP
 done
 
 # What a user gets: SETUP.EXE with its script, the compressed program and its help document.
