@@ -139,6 +139,10 @@ class TForm1 : public platform::TForm {
 
   // The program's own close (system close command): ends at once.
   void CloseNow();
+  // Reads the named record once the window is up and running, as file input does with a name
+  // from its dialog; a file that cannot be read gets the same boxes.
+  void OpenDocument(const std::string& path);
+  void WndProc(platform::Message& message) override;
 
   static constexpr const char* kStartHint =
       "「ＭＩＤＩ取得」ボタンを押さないと\r\n         音は出ません。";
@@ -160,6 +164,8 @@ class TForm1 : public platform::TForm {
   // Writes every record line to the file the save dialog gives; false when cancelled.
   bool SaveRecordWithDialog();
   void Terminate();
+
+  std::string documentToOpen_;
 };
 
 }  // namespace melodan

@@ -23,6 +23,30 @@ std::string TooBigMessage(const std::string& path) {
 
 }  // namespace
 
+namespace {
+constexpr std::uint32_t kOpenDocumentMessage = platform::kWmUser + 1;
+}  // namespace
+
+void TForm1::OpenDocument(const std::string& path) {
+  documentToOpen_ = path;
+  platform::Windows().PostWindowMessage(Handle(), kOpenDocumentMessage, 0, 0);
+}
+
+void TForm1::WndProc(platform::Message& message) {
+  if (message.msg != kOpenDocumentMessage) {
+    TForm::WndProc(message);
+    return;
+  }
+  const std::string path = std::move(documentToOpen_);
+  documentToOpen_.clear();
+  // The record at start is the magic line alone: nothing to lose, so no question is asked.
+  try {
+    LoadRecordFile(path);
+  } catch (const std::exception& error) {
+    platform::Application().ShowException(error);
+  }
+}
+
 void TForm1::Button9Click() {
   if (memo1->Modified()) {
     const int answer = platform::Windows().ShowMessageBox(

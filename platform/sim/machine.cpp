@@ -47,6 +47,7 @@ std::string detail::ReportedWindowsFolder() { return sim::State().setup.windowsF
 std::string detail::ReportedSystemFolder() { return sim::State().setup.systemFolder; }
 std::string ProgramPath() { return sim::State().setup.programPath; }
 std::string FirstArgument() { return sim::State().setup.firstArgument; }
+std::string ArgumentText() { return sim::State().setup.argumentText; }
 
 struct InstanceLock::State {
   std::string name;

@@ -16,6 +16,7 @@ struct MachineSetup {
   std::string systemFolder = "C:\\WINDOWS\\SYSTEM";
   std::string programPath = "A:\\SETUP.EXE";
   std::string firstArgument;
+  std::string argumentText;
 };
 
 // Replaces the machine's set-up; the names held elsewhere, the file versions and the shell

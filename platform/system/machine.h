@@ -29,6 +29,9 @@ std::string ReportedSystemFolder();
 std::string ProgramPath();
 // The first argument of the command line, without its quotes; empty when there is none.
 std::string FirstArgument();
+// The command line after the program's name and the blanks that follow it, as it was given
+// (quotes kept): a document name given without quotes may hold blanks.
+std::string ArgumentText();
 
 // A name held by one process of the machine at a time, until the holder ends or lets it go.
 class InstanceLock {

@@ -67,6 +67,22 @@ std::string FirstArgument() {
   return win32::Narrow(arguments[1]);
 }
 
+std::string ArgumentText() {
+  std::wstring_view line = GetCommandLineW();
+  // The program's name: up to the closing quote when it is quoted, else up to a blank.
+  std::size_t end = 0;
+  if (!line.empty() && line[0] == L'"') {
+    end = line.find(L'"', 1);
+    end = end == std::wstring_view::npos ? line.size() : end + 1;
+  } else {
+    end = line.find_first_of(L" \t");
+    if (end == std::wstring_view::npos) end = line.size();
+  }
+  line.remove_prefix(end);
+  const std::size_t start = line.find_first_not_of(L" \t");
+  return start == std::wstring_view::npos ? std::string() : win32::Narrow(line.substr(start));
+}
+
 struct InstanceLock::State {
   win32::UniqueKernelHandle mutex;
 };

@@ -45,7 +45,7 @@ class Display:
 class Melodan:
     """One run of the program in its own folder, with the capture device beside it."""
 
-    def __init__(self, display: Display, workdir: Path, devices="Capture A;Capture B"):
+    def __init__(self, display: Display, workdir: Path, devices="Capture A;Capture B", args=()):
         self.display = display
         workdir = workdir.resolve()
         self.workdir = workdir
@@ -64,7 +64,7 @@ class Melodan:
                    MIDICAP_DEVICES=devices, LANG="ja_JP.UTF-8")
         self.env = env
         subprocess.run([str(ROOT / "scripts" / "wine-run"), "--prepare"], env=env, check=True)
-        self.proc = subprocess.Popen([WINE, str(workdir / "Melodan.exe")], cwd=workdir, env=env,
+        self.proc = subprocess.Popen([WINE, str(workdir / "Melodan.exe"), *args], cwd=workdir, env=env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.started = time.monotonic()
         self.window = self.wait_window(TITLE, 60)

@@ -194,6 +194,21 @@ def second_session(display: Display, record_file: Path, not_record: Path):
         m.close()
 
 
+def opened_session(display: Display, document: Path, name: str, quoted: bool):
+    """Melodan started with a record named on its command line, as a double-click starts it."""
+    path = wine_path(document)
+    # Unquoted, a name with blanks reaches the program as several words.
+    m = Melodan(display, OUT / "run-open", args=[path] if quoted else path.split(" "))
+    try:
+        time.sleep(1.0)
+        m.click(*PLAY)  # enabled only once a record has been read
+        ok = m.wait_for(lambda: len(note_ons(m)) >= 2, 10)
+        check(f"a {name} named on the command line is read and plays", ok,
+              f"{len(note_ons(m))} notes")
+    finally:
+        m.close()
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     record_file = OUT / "take.txt"
@@ -205,6 +220,9 @@ def main():
     try:
         first_session(display, record_file)
         second_session(display, record_file, not_record)
+        spaced = OUT / "my take.txt"
+        spaced.write_bytes(record_file.read_bytes())
+        opened_session(display, spaced, "record (unquoted name with a blank)", quoted=False)
     finally:
         display.close()
     passed = sum(RESULTS)

@@ -124,6 +124,32 @@ TEST_F(RecordFilesTest, OversizedFilesAreRefusedWithOneBox) {
   EXPECT_EQ(form->LineCount, 1000000);
 }
 
+// A record named on the command line is read once the window runs, as file input reads it;
+// a file that cannot be read gets the same boxes.
+TEST_F(RecordFilesTest, DocumentFromTheCommandLineOpensAfterStartUp) {
+  form->OpenDocument(Write("one.txt", kOneNote));
+  EXPECT_EQ(form->LineCount, 1);  // not yet: the loop has not run
+  sim.windows.ProcessMessages();
+  EXPECT_EQ(form->LineCount, 8);
+  EXPECT_EQ(form->TakeStart, 8);
+  EXPECT_FALSE(form->memo1->Modified());
+  EXPECT_TRUE(sim.windows.shownDialogs.empty());
+  EXPECT_EQ(Masked(States(), "1000111100."), "1000111100.");
+
+  const std::string missing = testing::TempDir() + "/no such record.txt";
+  const std::pair<std::string, std::string> refused[] = {
+      {missing, "ﾌｧｲﾙ " + missing + " は開けません"},
+      {Write("hello.txt", "hello\r\n"), "テキスト・ファイルの１行目に"},
+  };
+  for (const auto& [path, box] : refused) {
+    sim.windows.shownBoxes.clear();
+    form->OpenDocument(path);
+    sim.windows.ProcessMessages();
+    ASSERT_EQ(sim.windows.shownBoxes.size(), 1u) << path;
+    EXPECT_EQ(sim.windows.shownBoxes[0].text.rfind(box, 0), 0u) << sim.windows.shownBoxes[0].text;
+  }
+}
+
 TEST_F(RecordFilesTest, ModifiedRecordAsksAndNoKeepsIt) {
   form->memo1->Add("noteon_=00060");
   sim.windows.boxAnswers = {platform::mb::kIdNo};
