@@ -234,7 +234,8 @@ class Dropped {
                     std::to_string(otherNotes) + " 個）");
     }
     for (int k = 0; k < kCount; ++k) {
-      if (counts_[k] > 0) out.push_back(kNames[k] + (" " + std::to_string(counts_[k]) + " 個"));
+      if (counts_[k] > 0)
+        out.push_back(std::string(kNames[k]) + " " + std::to_string(counts_[k]) + " 個");
     }
     return out;
   }

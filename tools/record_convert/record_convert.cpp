@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -81,10 +82,22 @@ bool ReadWhole(const fs::path& path, std::string& bytes) {
   return true;
 }
 
+// A name beside OUT that no file has yet, so that no file of the user's is written over.
+fs::path FreeNameBeside(const fs::path& out) {
+  std::random_device random;
+  fs::path temp;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = out;
+    temp += "." + std::to_string(random() % 1000000) + ".part";
+    std::error_code error;
+    if (!fs::exists(temp, error)) break;  // also when it cannot be told: writing will say why
+  }
+  return temp;
+}
+
 // Writes a file beside OUT and renames it over OUT.
 bool WriteReplacing(const fs::path& out, const std::string& bytes, std::string& why) {
-  fs::path temp = out;
-  temp += ".part";
+  const fs::path temp = FreeNameBeside(out);
   {
     std::ofstream file(temp, std::ios::binary | std::ios::trunc);
     if (!file) {
