@@ -193,6 +193,7 @@ struct Track {
   bool hasNotes = false;
   bool hasChannelEvents = false;
   std::uint64_t notes = 0;
+  std::uint64_t events = 0;
   bool named = false;
   std::string_view name;  // of the first track name event
   bool ours = false;
@@ -251,7 +252,9 @@ struct Failure {
 // Builds the record from the chosen track's events, one at a time.
 class RecordBuilder {
  public:
-  RecordBuilder(bool ours, std::size_t maxLines) : ours_(ours), maxLines_(maxLines) {
+  RecordBuilder(bool ours, std::size_t maxLines, std::size_t expectedLines)
+      : ours_(ours), maxLines_(maxLines) {
+    lines_.reserve(expectedLines);
     for (int n = 0; n < 128; ++n) {
       noteOn_[n] = record::NoteOnLine(n);
       noteOff_[n] = record::NoteOffLine(n);
@@ -519,6 +522,7 @@ MidiReadResult MidiToRecord(std::string_view bytes, std::size_t maxLines) {
     TrackReader reader(bytes, track.begin, track.end, static_cast<int>(t + 1));
     TrackEvent e;
     while (reader.Next(e)) {
+      ++track.events;
       if (e.status < 0xF0) track.hasChannelEvents = true;
       if (IsNoteOn(e)) {
         track.hasNotes = true;
@@ -553,7 +557,8 @@ MidiReadResult MidiToRecord(std::string_view bytes, std::size_t maxLines) {
     }
   }
 
-  RecordBuilder builder(ours, maxLines);
+  // Mostly a wait and a line an event: room for that, within the limit.
+  RecordBuilder builder(ours, maxLines, std::min<std::uint64_t>(maxLines, 2 * chosen->events + 1));
   std::optional<Failure> failure =
       builder.Start(ours ? TextLines(chosen->name).front() : std::string(record::kMagic));
   Clock clock = *baseClock;

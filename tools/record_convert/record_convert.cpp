@@ -88,7 +88,9 @@ fs::path FreeNameBeside(const fs::path& out) {
   fs::path temp;
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = out;
-    temp += "." + std::to_string(random() % 1000000) + ".part";
+    temp += ".";
+    temp += std::to_string(random() % 1000000);
+    temp += ".part";
     std::error_code error;
     if (!fs::exists(temp, error)) break;  // also when it cannot be told: writing will say why
   }
