@@ -3,8 +3,8 @@
 # programs under Wine, Melodan.exe driven end to end by real mouse input on a virtual display,
 # SETUP.EXE installing a test package driven by real key presses on one,
 # the 32-bit Windows build (compiled and linked only: it cannot run here),
-# the formatting, layering and resource checks, the making of Melodan's setup disk, and brief
-# fuzzing of the readers of outside input.
+# the formatting, layering and resource checks, the making of Melodan's setup disk, our MIDI
+# files against mido and midicsv, and brief fuzzing of the readers of outside input.
 set -e
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -31,6 +31,9 @@ for preset in native asan win64; do
   echo "== test $preset"
   ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== MIDI files against readers and writers we did not write (mido, midicsv)"
+python3 tests/interop/test_midi_interop.py
 
 echo "== end to end: Melodan.exe under Wine with real input"
 python3 tests/e2e/test_melodan_e2e.py

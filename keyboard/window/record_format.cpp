@@ -11,7 +11,12 @@ const char* const kNoteNames[12] = {"ド    ", "ド＃  ", "レ    ", "レ＃  "
 
 namespace {
 
-std::string FiveDigits(int note) { return (note < 100 ? "000" : "00") + std::to_string(note); }
+// Bytes 9–13 of a note line: every note reads back, below 10 too (a four-digit field followed
+// by the comment's space would not be a number and would stop playback).
+std::string FiveDigits(int note) {
+  const std::string digits = std::to_string(note);
+  return std::string(digits.size() < 5 ? 5 - digits.size() : 0, '0') + digits;
+}
 
 }  // namespace
 

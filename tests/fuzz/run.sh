@@ -15,6 +15,10 @@ flags="-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recov
 clang++ $flags -o "$out/record_fuzz" "$root/tests/fuzz/record_fuzz.cpp" \
   "$root/keyboard/window/record_format.cpp" "$root/keyboard/window/help_text.cpp" \
   "$root/platform/sim/text.cpp" "$root/platform/core/text.cpp"
+clang++ $flags -o "$out/midi_fuzz" "$root/tests/fuzz/midi_file_fuzz.cpp" \
+  "$root/keyboard/window/midi_file_reader.cpp" "$root/keyboard/window/midi_file_writer.cpp" \
+  "$root/keyboard/window/record_format.cpp" "$root/keyboard/window/help_text.cpp" \
+  "$root/platform/sim/text.cpp" "$root/platform/core/text.cpp"
 clang++ $flags -o "$out/szdd_fuzz" "$root/tests/fuzz/szdd_fuzz.cpp" "$root/platform/files/lz/szdd.cpp"
 clang++ $flags -o "$out/script_fuzz" "$root/tests/fuzz/script_fuzz.cpp" "$root"/setup/install/script/*.cpp \
   "$root"/setup/util/*.cpp "$root/platform/core/text_mapping.cpp" \
@@ -27,7 +31,7 @@ clang++ $flags -o "$out/unsetup_fuzz" "$root/tests/fuzz/unsetup_fuzz.cpp" \
   "$root/platform/core/error.cpp" $sim_files
 clang++ $flags -o "$out/profile_fuzz" "$root/tests/fuzz/profile_fuzz.cpp" \
   "$root/platform/files/profile_document.cpp" "$root/platform/sim/text.cpp" "$root/platform/core/text.cpp"
-for target in record szdd script unsetup profile; do
+for target in record midi szdd script unsetup profile; do
   work=$out/${target}_corpus
   mkdir -p "$work"
   "$out/${target}_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=5 "$work" \

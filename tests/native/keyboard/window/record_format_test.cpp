@@ -58,6 +58,10 @@ TEST(RecordFormat, NoteLinesCarryFiveDigitsAndTheNameComment) {
   EXPECT_EQ(record::NoteOnLine(66), "noteon_=00066 . ファ＃   オクタ=3");
   EXPECT_EQ(record::NoteOnLine(108), "noteon_=00108 . ド       オクタ=7");
   EXPECT_EQ(record::NoteOffLine(48), "noteoff=00048");
+  // Below 10 too, so that the number still fills bytes 9–13 and playback reads it.
+  EXPECT_EQ(record::NoteOnLine(5), "noteon_=00005 . ファ     オクタ=-2");
+  EXPECT_EQ(record::Parse(record::NoteOnLine(5)).value, 5);
+  EXPECT_EQ(record::NoteOffLine(0), "noteoff=00000");
   EXPECT_EQ(record::SettingLine(record::kDevice, -1), "mididrv=-1");
   // In Shift-JIS the name entry is six bytes, so "オクタ" lines up.
   EXPECT_EQ(platform::text::Utf8ToSjis(record::NoteOnLine(66)).find("   \x83\x49"), 22u);
