@@ -50,7 +50,9 @@ TLabel* MakeLabel(TForm1* form, const char* name, int l, int t, const char* capt
   return label;
 }
 
-const char kOpenFilter[] = "テキスト・ファイル(*.txt)|*.txt|すべてのファイル(*.*)|*.*";
+// Text records first and chosen; records are also read from and written as MIDI files.
+const char kOpenFilter[] =
+    "テキスト・ファイル(*.txt)|*.txt|すべてのファイル(*.*)|*.*|MIDIファイル(*.mid)|*.mid";
 
 }  // namespace
 

@@ -1,6 +1,9 @@
 // Record files: reading with the first-line check, writing, and the touch-up switch.
 
+#include <cctype>
+
 #include "keyboard/window/Unit1.h"
+#include "keyboard/window/midi_file.h"
 #include "keyboard/window/record_format.h"
 #include "platform/core/error.h"
 #include "platform/core/exception.h"
@@ -13,6 +16,15 @@ namespace melodan {
 namespace {
 
 std::string OpenError(const std::string& path) { return "ﾌｧｲﾙ " + path + " は開けません"; }
+
+// A name ending in ".mid" (or ".midi"), in any case, is written as a Standard MIDI File.
+bool IsMidiFileName(const std::string& path) {
+  const std::size_t dot = path.find_last_of(".\\/");
+  if (dot == std::string::npos || path[dot] != '.') return false;
+  std::string extension = path.substr(dot + 1);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == "mid" || extension == "midi";
+}
 
 // Too big to stay responsive: refused with this one box, from the file's size or its line count
 // before anything is converted.
@@ -73,11 +85,19 @@ void TForm1::LoadRecordFile(const std::string& path) {
     return;
   }
   if (read.Failed()) throw platform::Exception(OpenError(path));
-  if (record::CountFileLines(bytes) > kMaxRecordLines) {
+  if (midifile::LooksLikeMidiFile(bytes)) {
+    midifile::MidiReadResult midi = midifile::MidiToRecord(bytes, kMaxRecordLines);
+    if (!midi.ok()) {
+      RefuseRecordFile("ファイル " + path + "\r\n" + midi.error);
+      return;
+    }
+    memo1->SetLines(std::move(midi.lines));
+  } else if (record::CountFileLines(bytes) > kMaxRecordLines) {
     RefuseRecordFile(TooBigMessage(path));
     return;
+  } else {
+    memo1->SetLines(record::LinesFromFile(bytes));
   }
-  memo1->SetLines(record::LinesFromFile(bytes));
   first_line_ck();
   if (!FirstLineOK) {
     ResetToMagicLine();
@@ -118,8 +138,10 @@ void TForm1::first_line_ck() {
 
 bool TForm1::SaveRecordWithDialog() {
   if (!SaveDialog1->Execute()) return false;
-  if (platform::fs::WriteAll(SaveDialog1->FileName, record::FileFromLines(memo1->Lines()))
-          .Failed()) {
+  const std::string& path = SaveDialog1->FileName;
+  const std::string bytes = IsMidiFileName(path) ? midifile::RecordToMidi(memo1->Lines())
+                                                 : record::FileFromLines(memo1->Lines());
+  if (platform::fs::WriteAll(path, bytes).Failed()) {
     throw platform::Exception("ﾌｧｲﾙ " + SaveDialog1->FileName + " を作成できません");
   }
   memo1->SetModified(false);

@@ -1,6 +1,8 @@
 // The message loop, its clock and timers, the end of the program, the window drag and the file
 // dialogs' filter on the real window system.
 
+#include <dlgs.h>
+
 #include "tests/wine/platform/controls_fixture.h"
 
 namespace controls_test {
@@ -177,6 +179,42 @@ TEST_F(ControlsOnWin32, TimersTickInsideThePlatformsModalLoops) {
     // 14 on the grid; a file dialog busy with its folder may hold one or two back. Without
     // the platform's timer standing in for ours there are none.
     EXPECT_GE(TicksDuring(c.modal, c.ready, c.end), 10u);
+  }
+}
+
+// A name typed without extension gets the extension of the file type chosen in the dialog when
+// that names one, else the program's default: the platform's dialog does it by itself, and a
+// record saved with the MIDI type chosen becomes a MIDI file.
+TEST_F(ControlsOnWin32, SaveDialogAddsTheChosenTypesExtension) {
+  const DWORD thread = GetCurrentThreadId();
+  for (const auto& [type, expected] :
+       {std::pair{1, "song.txt"}, std::pair{2, "song.txt"}, std::pair{3, "song.mid"}}) {
+    SCOPED_TRACE(type);
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogKind::Save;
+    request.filter =
+        "テキスト・ファイル(*.txt)|*.txt|すべてのファイル(*.*)|*.*|MIDIファイル(*.mid)|*.mid";
+    request.defaultExt = "txt";
+    std::thread user([thread, type = type] {
+      HWND dialog = nullptr;
+      for (int i = 0; i < 250 && (dialog = DialogOfThread(thread)) == nullptr; ++i) Sleep(20);
+      Sleep(300);
+      // The file type list, then the name, as the user would choose and type them.
+      const HWND types = GetDlgItem(dialog, cmb1);
+      SendMessageW(types, CB_SETCURSEL, static_cast<WPARAM>(type - 1), 0);
+      for (const WORD note : {CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}) {
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, note), reinterpret_cast<LPARAM>(types));
+      }
+      SetDlgItemTextW(dialog, edt1, L"song");
+      SetDlgItemTextW(dialog, cmb13, L"song");
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    const bool chosen = Windows().ExecuteFileDialog(request);
+    user.join();
+    ASSERT_TRUE(chosen);
+    const std::string& name = request.fileName;
+    EXPECT_EQ(name.substr(name.find_last_of('\\') + 1), expected) << name;
+    EXPECT_EQ(request.filterIndex, type);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "keyboard/window/midi_file.h"
 #include "keyboard/window/record_format.h"
 #include "tests/native/keyboard/window/window_fixture.h"
 
@@ -39,7 +40,8 @@ TEST_F(RecordFilesTest, AcceptedFileBecomesTheConfirmedRecord) {
   ASSERT_EQ(sim.windows.shownDialogs.size(), 1u);
   EXPECT_EQ(sim.windows.shownDialogs[0].defaultExt, "txt");
   EXPECT_EQ(sim.windows.shownDialogs[0].filter,
-            "テキスト・ファイル(*.txt)|*.txt|すべてのファイル(*.*)|*.*");
+            "テキスト・ファイル(*.txt)|*.txt|すべてのファイル(*.*)|*.*|MIDIファイル(*.mid)|*.mid");
+  EXPECT_EQ(sim.windows.shownDialogs[0].filterIndex, 1);
   // Recording onto it: the take starts at index 8 and a check plays from there.
   Click(form->Button5);
   EXPECT_EQ(form->memo1->Line(8), "mididrv=0");
@@ -198,6 +200,47 @@ TEST_F(RecordFilesTest, WrittenRecordReadsBackTheSame) {
   const auto before = Lines();
   Open(out);
   EXPECT_EQ(Lines(), before);
+}
+
+// A name ending in ".mid" is written as a MIDI file, and file input reads MIDI files by their
+// content, whatever their name; the text paths stay as they are.
+TEST_F(RecordFilesTest, RecordsGoToMidiFilesAndComeBack) {
+  Open(Write("one.txt", kOneNote));
+  const std::vector<std::string> record = Lines();
+  for (const char* name : {"take.mid", "TAKE.MID", "take.midi"}) {
+    SCOPED_TRACE(name);
+    const std::string out = testing::TempDir() + "/" + name;
+    sim.windows.dialogAnswers = {out};
+    form->memo1->SetModified(true);
+    Click(form->Button10);
+    EXPECT_FALSE(form->memo1->Modified());
+    std::ifstream in(out, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes, melodan::midifile::RecordToMidi(record));
+    EXPECT_EQ(bytes.rfind("MThd", 0), 0u);
+    // Read back, also under a text file's name.
+    const std::string renamed = Write("take-as.txt", bytes);
+    for (const std::string& path : {out, renamed}) {
+      Open(path);
+      EXPECT_EQ(Lines(), record);
+      EXPECT_EQ(form->LineCount, 8);
+      EXPECT_EQ(form->TakeStart, 8);
+      EXPECT_FALSE(form->memo1->Modified());
+    }
+  }
+}
+
+TEST_F(RecordFilesTest, ABrokenMidiFileGetsOneBoxAndLeavesTheMagicWord) {
+  Open(Write("one.txt", kOneNote));
+  std::string bytes = melodan::midifile::RecordToMidi(Lines());
+  bytes.resize(bytes.size() - 10);  // the track chunk cut short
+  sim.windows.shownBoxes.clear();
+  Open(Write("broken.mid", bytes));
+  ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
+  EXPECT_NE(sim.windows.shownBoxes[0].text.find("MIDI"), std::string::npos)
+      << sim.windows.shownBoxes[0].text;
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"yumekazeoto"}));
+  EXPECT_FALSE(form->memo1->Modified());
 }
 
 TEST_F(RecordFilesTest, TouchUpMakesTheRecordEditableAndShowsHelp) {
