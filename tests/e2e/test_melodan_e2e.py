@@ -181,6 +181,16 @@ def second_session(display: Display, record_file: Path, not_record: Path):
         ok = len(lengths) == 2 and all(abs(a - b) <= 5 for a, b in zip(lengths, wanted))
         check("played lengths match the record within 5 ms", ok, f"{lengths} vs {wanted}")
 
+        # The record written as a MIDI file through the real save dialog.
+        midi_file = record_file.with_suffix(".mid")
+        if midi_file.exists():
+            midi_file.unlink()
+        m.click(*FILE_OUT)
+        dialog_answer(m, midi_file)
+        data = midi_file.read_bytes() if m.wait_for(midi_file.exists, 5) else b""
+        check("a name ending in .mid is written as a Standard MIDI File",
+              data.startswith(b"MThd") and b"MTrk" in data and b"yumekazeoto" in data, data[:16])
+
         m.click(*FILE_IN)
         dialog_answer(m, not_record)
         time.sleep(0.5)
@@ -223,6 +233,8 @@ def main():
         spaced = OUT / "my take.txt"
         spaced.write_bytes(record_file.read_bytes())
         opened_session(display, spaced, "record (unquoted name with a blank)", quoted=False)
+        opened_session(display, record_file.with_suffix(".mid"), "MIDI file (quoted name)",
+                       quoted=True)
     finally:
         display.close()
     passed = sum(RESULTS)
