@@ -1,9 +1,9 @@
 // The message loop, its clock and timers, the end of the program, the window drag and the file
 // dialogs' filter on the real window system.
 
-#include <dlgs.h>
-
 #include "tests/wine/platform/controls_fixture.h"
+// The fixture brings <windows.h>, which must come first.
+#include <dlgs.h>
 
 namespace controls_test {
 
