@@ -107,19 +107,18 @@ TEST_F(ControlsOnWin32, StartWindowDragReturnsWhenTheButtonIsUp) {
 // window is dragged would otherwise come out short by the drag).
 namespace {
 
+BOOL CALLBACK FindDialog(HWND window, LPARAM out) {
+  if (IsWindowVisible(window) && ClassOf(window) == L"#32770") {
+    *reinterpret_cast<HWND*>(out) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 // The first visible dialog-class window of a thread.
 HWND DialogOfThread(DWORD thread) {
   HWND found = nullptr;
-  EnumThreadWindows(
-      thread,
-      [](HWND window, LPARAM out) {
-        if (IsWindowVisible(window) && ClassOf(window) == L"#32770") {
-          *reinterpret_cast<HWND*>(out) = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumThreadWindows(thread, &FindDialog, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 
