@@ -11,16 +11,19 @@ namespace {
 
 constexpr char kMagic[8] = {'S', 'Z', 'D', 'D', '\x88', '\xF0', '\x27', '\x33'};
 constexpr std::size_t kHeaderSize = 14;
-constexpr std::ptrdiff_t kWindow = 4096;
-constexpr std::ptrdiff_t kStart = kWindow - 16;  // where the expander writes the first byte
-constexpr std::ptrdiff_t kMinMatch = 3;
-constexpr std::ptrdiff_t kMaxMatch = 18;
-// A reference reaches back at most this far, so that the bytes it copies never share ring
-// positions with the bytes it writes: every expander, however it copies, reads what we meant.
-constexpr std::ptrdiff_t kMaxDistance = kWindow - kMaxMatch;
+// Positions in the data are 64-bit everywhere, also in the 32-bit build: the spaces before the
+// data lie at negative positions, and "no position" must stay out of reach of every one.
+constexpr std::int64_t kWindow = 4096;
+constexpr std::int64_t kStart = kWindow - 16;  // where the expander writes the first byte
+constexpr std::int64_t kMinMatch = 3;
+constexpr std::int64_t kMaxMatch = 18;
+// A reference reaches back no further than this, so that the window positions it reads never
+// wrap round onto those it writes. Compressors that keep their look-ahead in the ring never
+// reach further (mscompress reaches 4079 bytes back): no expander is asked for more.
+constexpr std::int64_t kMaxDistance = kWindow - kMaxMatch;
 // Positions before the data are spaces; one more than kMaxMatch before the start would give
 // nothing that kMaxMatch before it does not.
-constexpr std::ptrdiff_t kFirstPosition = -kMaxMatch;
+constexpr std::int64_t kFirstPosition = -kMaxMatch;
 constexpr int kHashBits = 15;
 // Candidates tried per position: enough to find the longest match in all but pathological data,
 // where it bounds the time.
@@ -28,8 +31,8 @@ constexpr int kMaxChain = 1024;
 constexpr std::int32_t kNone = INT32_MIN;
 
 struct Match {
-  std::ptrdiff_t length = 0;
-  std::ptrdiff_t from = 0;  // position of the earlier string, negative in the spaces before
+  std::int64_t length = 0;
+  std::int64_t from = 0;  // position of the earlier string, negative in the spaces before
 };
 
 // Hash chains over the last kMaxDistance positions, the spaces before the data included. A
@@ -38,13 +41,13 @@ struct Match {
 class MatchFinder {
  public:
   explicit MatchFinder(std::string_view data)
-      : data_(data), size_(static_cast<std::ptrdiff_t>(data.size())) {
+      : data_(data), size_(static_cast<std::int64_t>(data.size())) {
     head_.assign(std::size_t{1} << kHashBits, kNone);
     prev_.assign(kWindow, kNone);
-    for (std::ptrdiff_t pos = kFirstPosition; pos < 0; ++pos) Insert(pos);
+    for (std::int64_t pos = kFirstPosition; pos < 0; ++pos) Insert(pos);
   }
 
-  void Insert(std::ptrdiff_t pos) {
+  void Insert(std::int64_t pos) {
     if (pos + kMinMatch > size_) return;  // no string of three bytes starts there
     std::int32_t& head = head_[Hash(pos)];
     prev_[pos & (kWindow - 1)] = head;
@@ -53,18 +56,18 @@ class MatchFinder {
 
   // Inserts `pos` and gives the longest earlier string that equals the data at `pos`; the
   // nearest of equally long ones.
-  Match InsertAndFind(std::ptrdiff_t pos) {
+  Match InsertAndFind(std::int64_t pos) {
     Match best;
-    const std::ptrdiff_t limit = std::min(kMaxMatch, size_ - pos);
+    const std::int64_t limit = std::min(kMaxMatch, size_ - pos);
     if (limit < kMinMatch) return best;
     std::int32_t& head = head_[Hash(pos)];
-    std::ptrdiff_t candidate = head;
+    std::int64_t candidate = head;
     prev_[pos & (kWindow - 1)] = head;
     head = static_cast<std::int32_t>(pos);
     for (int chain = kMaxChain; chain > 0 && pos - candidate <= kMaxDistance; --chain) {
-      // A longer match must also differ from the best one nowhere up to its length.
+      // A candidate can only beat the best one if it also matches where the best one stops.
       if (best.length == 0 || At(candidate + best.length) == Byte(pos + best.length)) {
-        const std::ptrdiff_t length = Length(candidate, pos, limit);
+        const std::int64_t length = Length(candidate, pos, limit);
         if (length > best.length && length >= kMinMatch) {
           best = {length, candidate};
           if (length == limit) break;
@@ -76,12 +79,12 @@ class MatchFinder {
   }
 
  private:
-  unsigned char Byte(std::ptrdiff_t pos) const {
+  unsigned char Byte(std::int64_t pos) const {
     return static_cast<unsigned char>(data_[static_cast<std::size_t>(pos)]);
   }
-  unsigned char At(std::ptrdiff_t pos) const { return pos < 0 ? ' ' : Byte(pos); }
+  unsigned char At(std::int64_t pos) const { return pos < 0 ? ' ' : Byte(pos); }
 
-  std::size_t Hash(std::ptrdiff_t pos) const {
+  std::size_t Hash(std::int64_t pos) const {
     const std::uint32_t key = At(pos) | At(pos + 1) << 8 | At(pos + 2) << 16;
     return (key * 2654435761u) >> (32 - kHashBits);
   }
@@ -89,8 +92,8 @@ class MatchFinder {
   // How many bytes from `candidate` on equal those from `pos`, up to `limit`. The earlier string
   // may run into the one at `pos`: the expander copies byte by byte, so the data itself is what
   // it reads there.
-  std::ptrdiff_t Length(std::ptrdiff_t candidate, std::ptrdiff_t pos, std::ptrdiff_t limit) const {
-    std::ptrdiff_t k = 0;
+  std::int64_t Length(std::int64_t candidate, std::int64_t pos, std::int64_t limit) const {
+    std::int64_t k = 0;
     for (; k < limit && candidate + k < 0; ++k) {
       if (Byte(pos + k) != ' ') return k;
     }
@@ -106,7 +109,7 @@ class MatchFinder {
   }
 
   std::string_view data_;
-  std::ptrdiff_t size_;
+  std::int64_t size_;
   std::vector<std::int32_t> head_;
   std::vector<std::int32_t> prev_;
 };
@@ -122,10 +125,10 @@ class ItemWriter {
     *out_++ = c;
   }
 
-  void Reference(std::ptrdiff_t from, std::ptrdiff_t length) {
+  void Reference(std::int64_t from, std::int64_t length) {
     NextItem();
     ++bit_;
-    const std::ptrdiff_t ring = (kStart + from) & (kWindow - 1);
+    const std::int64_t ring = (kStart + from) & (kWindow - 1);
     *out_++ = static_cast<char>(ring & 0xFF);
     *out_++ = static_cast<char>(((ring >> 4) & 0xF0) | (length - kMinMatch));
   }
@@ -155,12 +158,12 @@ void WriteHeader(char* out, char missingChar, std::uint32_t length) {
 // LZSS with one step of look-ahead: a match found at one byte is kept back while the next byte
 // is searched, and given up for a literal when the next byte starts a longer one.
 char* Encode(std::string_view data, char* out) {
-  const auto size = static_cast<std::ptrdiff_t>(data.size());
+  const auto size = static_cast<std::int64_t>(data.size());
   MatchFinder finder(data);
   ItemWriter writer(out);
   Match held;  // the match at pos - 1, while `holding`
   bool holding = false;
-  std::ptrdiff_t pos = 0;
+  std::int64_t pos = 0;
   while (pos < size) {
     Match here;
     if (holding && held.length == kMaxMatch) {
@@ -170,7 +173,7 @@ char* Encode(std::string_view data, char* out) {
     }
     if (holding && held.length >= kMinMatch && here.length <= held.length) {
       writer.Reference(held.from, held.length);
-      const std::ptrdiff_t end = pos - 1 + held.length;
+      const std::int64_t end = pos - 1 + held.length;
       for (++pos; pos < end; ++pos) finder.Insert(pos);
       holding = false;
       continue;
