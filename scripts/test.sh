@@ -4,7 +4,8 @@
 # SETUP.EXE installing a test package driven by real key presses on one,
 # the 32-bit Windows build (compiled and linked only: it cannot run here),
 # the formatting, layering and resource checks, the making of Melodan's setup disk, our MIDI
-# files against mido and midicsv, and brief fuzzing of the readers of outside input.
+# files against mido and midicsv, our SZDD files against mscompress and msexpand, and brief
+# fuzzing of the readers of outside input and of the SZDD encoder.
 set -e
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -34,6 +35,9 @@ done
 
 echo "== MIDI files against readers and writers we did not write (mido, midicsv)"
 python3 tests/interop/test_midi_interop.py
+
+echo "== SZDD files against mscompress and msexpand"
+python3 tests/interop/test_szdd_interop.py
 
 echo "== end to end: Melodan.exe under Wine with real input"
 python3 tests/e2e/test_melodan_e2e.py

@@ -20,6 +20,8 @@ clang++ $flags -o "$out/midi_fuzz" "$root/tests/fuzz/midi_file_fuzz.cpp" \
   "$root/keyboard/window/record_format.cpp" "$root/keyboard/window/help_text.cpp" \
   "$root/platform/sim/text.cpp" "$root/platform/core/text.cpp"
 clang++ $flags -o "$out/szdd_fuzz" "$root/tests/fuzz/szdd_fuzz.cpp" "$root/platform/files/lz/szdd.cpp"
+clang++ $flags -o "$out/szdd_encode_fuzz" "$root/tests/fuzz/szdd_encode_fuzz.cpp" \
+  "$root/setup/package/szdd_encoder.cpp" "$root/platform/files/lz/szdd.cpp"
 clang++ $flags -o "$out/script_fuzz" "$root/tests/fuzz/script_fuzz.cpp" "$root"/setup/install/script/*.cpp \
   "$root"/setup/util/*.cpp "$root/platform/core/text_mapping.cpp" \
   "$root"/platform/files/*.cpp "$root/platform/core/text.cpp" \
@@ -31,7 +33,7 @@ clang++ $flags -o "$out/unsetup_fuzz" "$root/tests/fuzz/unsetup_fuzz.cpp" \
   "$root/platform/core/error.cpp" $sim_files
 clang++ $flags -o "$out/profile_fuzz" "$root/tests/fuzz/profile_fuzz.cpp" \
   "$root/platform/files/profile_document.cpp" "$root/platform/sim/text.cpp" "$root/platform/core/text.cpp"
-for target in record midi szdd script unsetup profile; do
+for target in record midi szdd szdd_encode script unsetup profile; do
   work=$out/${target}_corpus
   mkdir -p "$work"
   "$out/${target}_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=5 "$work" \

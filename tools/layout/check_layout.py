@@ -8,6 +8,8 @@
 - The two programs share nothing: keyboard/ never includes setup/, nor setup/ keyboard/.
 - setup/util needs nothing else of setup/; setup/install never includes setup/uninstall or
   setup/shell; setup/uninstall may include setup/install and setup/util, never setup/shell.
+- setup/package (what is made for a setup disk) may include setup/install/script and setup/util
+  of the setup program, nothing else of it (not the runs, not setup/shell), and no back end.
 
 Prints every breach as file:line and exits 1 when there is one.
 """
@@ -18,6 +20,7 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 BACK_ENDS = ("platform/win32/", "platform/sim/")
+PACKAGE_MAY_INCLUDE = ("setup/package/", "setup/install/script/", "setup/util/")
 WINDOWS_HEADERS = re.compile(r"^(windows|winuser|winbase|commctrl|commdlg|mmsystem|shlobj|"
                              r"objbase|lzexpand|shellapi|winreg)\.h$", re.IGNORECASE)
 
@@ -69,6 +72,11 @@ def rule_broken(rel, system, header, entry):
         return "the install engine never includes the uninstall run or the dialog"
     if rel.startswith("setup/uninstall/") and header.startswith("setup/shell/"):
         return "the uninstall engine never includes the dialog"
+    if rel.startswith("setup/package/"):
+        if header.startswith(BACK_ENDS):
+            return "setup/package reaches the platform through its portable headers"
+        if header.startswith("setup/") and not header.startswith(PACKAGE_MAY_INCLUDE):
+            return "setup/package may include only setup/install/script and setup/util of setup/"
     return None
 
 
@@ -80,6 +88,14 @@ SELF_TEST = [
     ("setup/install/run.cpp", False, "setup/uninstall/record.h", False, True),
     ("setup/uninstall/run.cpp", False, "setup/install/script/file_entry.h", False, False),
     ("setup/uninstall/run.cpp", False, "setup/shell/Main.h", False, True),
+    ("setup/package/szdd_encoder.cpp", False, "setup/util/strutil.h", False, False),
+    ("setup/package/szdd_encoder.cpp", False, "setup/install/script/file_entry.h", False, False),
+    ("setup/package/szdd_encoder.cpp", False, "platform/files/lz/szdd.h", False, False),
+    ("setup/package/szdd_encoder.cpp", False, "setup/shell/Main.h", False, True),
+    ("setup/package/szdd_encoder.cpp", False, "setup/install/file_phase.h", False, True),
+    ("setup/package/szdd_encoder.cpp", False, "setup/uninstall/record.h", False, True),
+    ("setup/package/disk_maker.cpp", False, "platform/sim/drives.h", True, True),
+    ("setup/package/szdd_encoder.cpp", True, "windows.h", False, True),
     ("keyboard/window/Unit1.cpp", False, "platform/win32/platform.h", False, True),
     ("keyboard/window/Melodan.cpp", False, "platform/win32/platform.h", True, False),
     ("keyboard/window/Unit1.cpp", True, "windows.h", False, True),

@@ -1,7 +1,8 @@
 // The platform's LZ library against our SZDD decoder, on files compressed by Debian's mscompress:
 // the recorded name (GetExpandedNameA against our rule), the expanded bytes (LZCopy against our
 // decoder), and our file service on the library, which must hold every result to the length the
-// header declares and turn damaged input into an error.
+// header declares and turn damaged input into an error. Then the library on files compressed by
+// our encoder: each must give back exactly what went in.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -17,6 +18,8 @@
 #include "platform/files/lz/lz_file.h"
 #include "platform/files/lz/szdd.h"
 #include "platform/files/whole_file.h"
+#include "setup/package/szdd_encoder.h"
+#include "tests/shared/szdd_inputs.h"
 
 namespace {
 
@@ -168,6 +171,34 @@ TEST_F(LzDiff, ExpansionMatchesOurDecoder) {
     EXPECT_EQ(library.substr(0, ours.size()), ours);
     ASSERT_EQ(ExpandFile(source, Path("EXPAND.BST")), platform::error::kSuccess);
     EXPECT_EQ(ReadFileBytes(Path("EXPAND.BST")), ours);
+  }
+}
+
+// The library reads to the end of the data, so a byte too many (or too few) in what our encoder
+// writes would show here; it reads the length from the header and the name's last character.
+TEST_F(LzDiff, FilesOurEncoderCompressedExpandToTheirInput) {
+  for (const szdd_inputs::Input& input : szdd_inputs::All()) {
+    SCOPED_TRACE(input.name);
+    std::string compressed;
+    ASSERT_EQ(setup::CompressSzdd(input.data, 'n', compressed), platform::error::kSuccess);
+    const std::string source = Path(input.name + ".bi_");
+    WriteFileBytes(source, compressed);
+    const std::string library = LibraryCopy(source);
+    EXPECT_EQ(library.size(), input.data.size());
+    EXPECT_TRUE(library == input.data);  // not EXPECT_EQ: a megabyte in a failure message
+
+    OFSTRUCT of{};
+    const INT file = LZOpenFileA(const_cast<char*>(source.c_str()), &of, OF_READ);
+    ASSERT_GE(file, 0);
+    EXPECT_EQ(LZSeek(file, 0, 2), static_cast<LONG>(input.data.size()));
+    LZClose(file);
+    char expanded[MAX_PATH] = {};
+    ASSERT_EQ(GetExpandedNameA(const_cast<char*>(source.c_str()), expanded), 1);
+    EXPECT_EQ(std::string(expanded), Path(input.name + ".bin"));
+
+    ASSERT_EQ(ExpandFile(source, Path("EXPAND.BST")), platform::error::kSuccess);
+    EXPECT_TRUE(ReadFileBytes(Path("EXPAND.BST")) == input.data);
+    DeleteFileA(source.c_str());
   }
 }
 
