@@ -8,6 +8,9 @@
 - The two programs share nothing: keyboard/ never includes setup/, nor setup/ keyboard/.
 - setup/util needs nothing else of setup/; setup/install never includes setup/uninstall or
   setup/shell; setup/uninstall may include setup/install and setup/util, never setup/shell.
+- setup/package (tools for the makers of setup disks) reads scripts with the program's own
+  readers: of setup/ it includes only setup/install/script and setup/util, never the runs or
+  the dialog.
 
 Prints every breach as file:line and exits 1 when there is one.
 """
@@ -69,6 +72,9 @@ def rule_broken(rel, system, header, entry):
         return "the install engine never includes the uninstall run or the dialog"
     if rel.startswith("setup/uninstall/") and header.startswith("setup/shell/"):
         return "the uninstall engine never includes the dialog"
+    if rel.startswith("setup/package/") and header.startswith("setup/") and not header.startswith(
+            ("setup/package/", "setup/install/script/", "setup/util/")):
+        return "setup/package reads scripts only through setup/install/script and setup/util"
     return None
 
 
@@ -88,6 +94,12 @@ SELF_TEST = [
     ("platform/win32/text.cpp", False, "platform/sim/drives.h", False, True),
     ("platform/win32/text.cpp", True, "windows.h", False, False),
     ("platform/files/whole_file.h", False, "setup/util/ini_file.h", False, True),
+    ("setup/package/script_check.cpp", False, "setup/install/script/file_entry.h", False, False),
+    ("setup/package/script_check.cpp", False, "setup/util/strutil.h", False, False),
+    ("setup/package/script_check.cpp", False, "setup/shell/start_up.h", False, True),
+    ("setup/package/script_check.cpp", False, "setup/install/file_phase.h", False, True),
+    ("setup/package/script_check.cpp", False, "setup/uninstall/recorded_entries.h", False, True),
+    ("setup/package/script_check.cpp", False, "platform/sim/drives.h", False, True),
 ]
 
 
