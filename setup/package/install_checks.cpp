@@ -337,16 +337,19 @@ class FileChecks {
       source.read = fs::ReadAll(*source.path, source.bytes, kLargestReadFile).Ok();
     }
     std::string image = source.bytes;
-    if (source.read && entry.compressed) {
+    const bool autoName = FileNamePart(destination) == kAutoExtName;
+    if (entry.compressed && source.read) {
       destination = Expanded(name, destination, source.bytes, image, line);
-    } else if (FileNamePart(destination) == kAutoExtName) {
+    } else if (!entry.compressed && autoName) {
       c_.Add(Severity::kWarning, line,
              name +
                  " is not compressed, so AUTO.EXT is an ordinary name: it is installed as a "
                  "file named AUTO.EXT");
     }
     if (source.read && RegistersComponent(entry.options)) CheckComponent(c_, line, name, image);
-    CheckDestination(destination, number, line);
+    // Without its source, the name a compressed file records is not known, nor its destination.
+    const bool nameUnknown = entry.compressed && autoName && !source.read;
+    CheckDestination(destination, number, line, !nameUnknown);
   }
 
   // Where the run finds the source: in the folder of its disk.
@@ -419,7 +422,7 @@ class FileChecks {
     return FolderOf(destination) + recorded;
   }
 
-  void CheckDestination(const std::string& destination, int number, int line) {
+  void CheckDestination(const std::string& destination, int number, int line, bool known) {
     const std::string shown = ShownPath(destination);
     if (!IsFullPath(destination)) {
       c_.Add(Severity::kWarning, line,
@@ -440,6 +443,7 @@ class FileChecks {
         }
       }
     }
+    if (!known) return;
     const auto [earlier, first] = installed_.files.try_emplace(Folded(destination), number);
     if (!first) {
       c_.Add(Severity::kWarning, line,

@@ -28,7 +28,9 @@ void Record(std::vector<VocabularySection>& sections, std::string_view section,
   auto found = std::find_if(sections.begin(), sections.end(),
                             [&](const VocabularySection& s) { return s.name == section; });
   if (found == sections.end()) {
-    sections.push_back({std::string(section), {}, {}});
+    VocabularySection added;
+    added.name = section;
+    sections.push_back(std::move(added));
     found = sections.end() - 1;
   }
   if (std::find(found->keys.begin(), found->keys.end(), key) == found->keys.end()) {
@@ -38,7 +40,9 @@ void Record(std::vector<VocabularySection>& sections, std::string_view section,
 
 void FindNumberedWords(VocabularySection& section) {
   for (const std::string& key : section.keys) {
-    const auto [word, number] = SplitNumber(key);
+    const std::pair<std::string, std::optional<int>> split = SplitNumber(key);
+    const std::string& word = split.first;
+    const std::optional<int>& number = split.second;
     if (!number) continue;
     auto found = std::find_if(section.numbered.begin(), section.numbered.end(),
                               [&](const NumberedWord& w) { return w.word == word; });
@@ -66,7 +70,10 @@ const ScriptVocabulary& ScriptVocabulary::Get() {
     (void)ReadUninstallEntryName(probe, start.unsetupTitle);
     (void)ReadInstallPlan(probe, "A:\\", {true, true, true, true});
     (void)ReadExecuteFile(probe);
-    for (VocabularySection& section : built.sections_) FindNumberedWords(section);
+    for (VocabularySection& section : built.sections_) {
+      FindNumberedWords(section);
+      for (const std::string& key : section.keys) section.matchKeys.push_back(NameMatchKey(key));
+    }
     return built;
   }();
   return vocabulary;
@@ -83,8 +90,8 @@ const VocabularySection* ScriptVocabulary::FindSection(std::string_view name) co
 std::optional<std::string> ScriptVocabulary::FindKey(const VocabularySection& section,
                                                      std::string_view key) const {
   const std::string wanted = NameMatchKey(key);
-  for (const std::string& known : section.keys) {
-    if (NameMatchKey(known) == wanted) return known;
+  for (std::size_t i = 0; i < section.keys.size(); ++i) {
+    if (section.matchKeys[i] == wanted) return section.keys[i];
   }
   return std::nullopt;
 }
@@ -104,8 +111,7 @@ int NameDistance(std::string_view a, std::string_view b) {
   };
   const std::size_t n = a.size();
   const std::size_t m = b.size();
-  // Names longer than any the script knows cannot be near one; they cost nothing here.
-  if (n > 64 || m > 64) return 1000;
+  if ((n > m ? n - m : m - n) > 2) return 1000;
   std::vector<std::vector<int>> d(n + 1, std::vector<int>(m + 1, 0));
   for (std::size_t i = 0; i <= n; ++i) d[i][0] = static_cast<int>(i);
   for (std::size_t j = 0; j <= m; ++j) d[0][j] = static_cast<int>(j);

@@ -21,6 +21,7 @@ struct NumberedWord {
 struct VocabularySection {
   std::string name;                    // as the program writes it: "CopyFile"
   std::vector<std::string> keys;       // every key read, numbered ones included
+  std::vector<std::string> matchKeys;  // the keys as the reader compares names
   std::vector<NumberedWord> numbered;  // the numbered key words among them
 };
 
@@ -45,7 +46,8 @@ class ScriptVocabulary {
 };
 
 // The distance between two names for "did you mean": insertions, deletions, substitutions and
-// swaps of neighbours, letters compared regardless of case.
+// swaps of neighbours, letters compared regardless of case. Names far apart in length are far
+// apart: past a difference of 2 the distance is only said to be large.
 int NameDistance(std::string_view a, std::string_view b);
 
 // Whether a distance makes a name a likely slip for a name of this length.

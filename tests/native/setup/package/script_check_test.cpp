@@ -190,7 +190,8 @@ TEST(ScriptCheck, EachRuleGivesItsFindings) {
        "File2=(App)\\BIN\\NONAME.EX_\nFile3=(App)\\BIN\\PLAIN.EX_\n"
        "File4=(App)\\BIN\\BROKEN.DL_|BROKEN.DLL\nFile5=(App)\\BIN\\CTL.OC_|CTL.OCX,/R\n"
        "File6=(App)\\BIN\\NOREG.DLL,/R\nFile7=(App)\\BIN\\TEXT.DLL,/R\n"
-       "File8=(App)\\BIN\\README.TXT|AUTO.EXT\nFile9=(App)\\BIN\\VIEWER.EXE\n",
+       "File8=(App)\\BIN\\README.TXT|AUTO.EXT\nFile9=(App)\\BIN\\VIEWER.EXE\n"
+       "File10=(App)\\BIN\\GONE.EX_\nFile11=(App)\\BIN\\LOST.EX_\n",
        {{"VIEWER.EX_", StoreAsSzdd(MakePe({}, false, false), 'E')},
         {"VIEWER.EXE", MakePe({}, false, false)},
         {"NONAME.EX_", StoreAsSzdd(MakePe({}, false, false), '\0')},
@@ -206,7 +207,10 @@ TEST(ScriptCheck, EachRuleGivesItsFindings) {
         {9, E, {"/R: NOREG.DLL exports no DllRegisterServer"}},
         {10, E, {"/R: TEXT.DLL is no program library"}},
         {11, W, {"AUTO.EXT is an ordinary name"}},
-        {12, W, {"installs (App)\\BIN\\VIEWER.EXE again (File1"}}}},
+        {12, W, {"installs (App)\\BIN\\VIEWER.EXE again (File1"}},
+        // Missing, their recorded names are unknown: nothing is said of AUTO.EXT.
+        {13, E, {"GONE.EX_ is in no source folder"}},
+        {14, E, {"LOST.EX_ is in no source folder"}}}},
       {"folders in the wrong order or without their parent",
        "[MakeFolder]\nFolder1=(App)\\BIN\\PLUGIN\nFolder2=(App)\\BIN\nFolder3=(App)\\DATA\\SUB\n"
        "Folder4=(Prg)\\Vendor\\Viewer\nFolder5=(App)\nFolder6=(App)\\BIN\\\nFolder7=LOGS\n"
