@@ -481,9 +481,36 @@ void CheckFirstDisk(CheckContext& c, const Disks& disks) {
               ": the disk cannot start, and the run could not copy the uninstaller from it");
   }
   const std::string readme = c.read("Readme", "File");
-  if (!readme.empty() && !disks.Find(0, readme)) {
+  if (readme.empty()) return;
+  const std::optional<std::string> found = disks.Find(0, readme);
+  if (!found) {
     c.Add(Severity::kWarning, c.Line("Readme", "File"),
           readme + " is not in the first disk's folder: no readme is shown");
+    return;
+  }
+  std::string text;
+  if (fs::ReadAll(*found, text, kLargestReadFile).Ok() &&
+      EncodingOf(text) != ScriptEncoding::kShiftJis) {
+    c.Add(Severity::kWarning, c.Line("Readme", "File"),
+          readme + " is not Shift-JIS (it is " +
+              (EncodingOf(text) == ScriptEncoding::kUtf16 ? "UTF-16" : "UTF-8") +
+              "): the dialog shows its Japanese text garbled");
+  }
+}
+
+// What start-up and the free-space check make of the script as a whole.
+void CheckWhole(CheckContext& c, const InstallPlan& plan, const PlanNumbers& numbers) {
+  if (c.read("ProgramID", "ID").empty()) {
+    c.Add(Severity::kNote, 0,
+          "no [ProgramID] ID: SETUP does not remember the target folder for the next install "
+          "of this program");
+  }
+  for (std::size_t i = 0; i < plan.files.size(); ++i) {
+    if (!plan.files[i].diskChange) continue;
+    c.Add(Severity::kNote, c.Line("CopyFile", NumberedKey("File", numbers.files[i])),
+          "with files on a later disk SETUP cannot measure the sources before the run, so it "
+          "leaves out the free-space check");
+    break;
   }
 }
 
@@ -571,6 +598,7 @@ void CheckInstall(CheckContext& c) {
   const InstallPlan plan = ReadInstallPlan(c.read, kPlanSource, {true, true, true, true}, &numbers);
   CheckDropped(c, numbers);
   CheckGaps(c);
+  CheckWhole(c, plan, numbers);
 
   Installed installed;
   installed.folders.insert(Folded(c.folders.target));

@@ -309,26 +309,32 @@ std::string ScriptLayout::TextOf(int line) const {
   return platform::text::SjisToUtf8(lines[static_cast<std::size_t>(line) - 1].text);
 }
 
+ScriptEncoding EncodingOf(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Mark)) return ScriptEncoding::kUtf8Mark;
+  if (bytes.starts_with(kUtf16LeMark) || bytes.starts_with(kUtf16BeMark) || LooksLikeUtf16(bytes)) {
+    return ScriptEncoding::kUtf16;
+  }
+  return IsUtf8Text(bytes) ? ScriptEncoding::kUtf8 : ScriptEncoding::kShiftJis;
+}
+
 ScriptLayout ReadLayout(std::string_view bytes, std::vector<Finding>& findings) {
   ScriptLayout layout;
-  if (bytes.starts_with(kUtf8Mark)) {
-    layout.encoding = ScriptEncoding::kUtf8Mark;
+  layout.encoding = EncodingOf(bytes);
+  if (layout.encoding == ScriptEncoding::kUtf8Mark) {
     findings.push_back({Severity::kError, 0,
                         "the script is UTF-8 with a byte-order mark, not Shift-JIS: a system "
                         "that reads settings files in its code page sees the mark as part of "
                         "the first line and every Japanese text garbled"});
     return layout;
   }
-  if (bytes.starts_with(kUtf16LeMark) || bytes.starts_with(kUtf16BeMark) || LooksLikeUtf16(bytes)) {
-    layout.encoding = ScriptEncoding::kUtf16;
+  if (layout.encoding == ScriptEncoding::kUtf16) {
     findings.push_back({Severity::kError, 0,
                         "the script is UTF-16, not Shift-JIS: a system that reads settings files "
                         "only in its code page finds none of its keys"});
     return layout;
   }
   layout.lines = platform::profile::SplitLines(bytes);
-  if (IsUtf8Text(bytes)) {
-    layout.encoding = ScriptEncoding::kUtf8;
+  if (layout.encoding == ScriptEncoding::kUtf8) {
     int first = 0;
     for (const ProfileLine& line : layout.lines) {
       if (IsUtf8Text(line.text)) {

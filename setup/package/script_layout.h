@@ -22,6 +22,9 @@ enum class ScriptEncoding {
   kUtf16,     // begins with a UTF-16 byte-order mark, or is mostly zero bytes
 };
 
+// The encoding of a text file by its bytes: Shift-JIS unless they say otherwise.
+ScriptEncoding EncodingOf(std::string_view bytes);
+
 struct ScriptLayout {
   ScriptEncoding encoding = ScriptEncoding::kShiftJis;
   std::vector<platform::profile::ProfileLine> lines;  // views into the bytes given

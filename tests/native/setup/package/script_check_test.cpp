@@ -67,8 +67,10 @@ void ExpectFindings(const std::vector<Finding>& findings, const std::vector<Expe
 }
 
 // A script written in UTF-8 here, checked as the Shift-JIS file it stands for, on disks that
-// hold SETUP.EXE and the given files (a second disk only when it has files).
-std::vector<Finding> Check(std::string_view script, const Files& disk1, const Files& disk2 = {}) {
+// hold SETUP.EXE and the given files (a second disk only when it has files). A program ID
+// follows the script's own lines unless `withId` is false.
+std::vector<Finding> Check(std::string_view script, const Files& disk1, const Files& disk2 = {},
+                           bool withId = true) {
   DiskFolder first;
   DiskFolder second;
   first.Put("SETUP.EXE", MakePe({}, false, false));
@@ -77,7 +79,9 @@ std::vector<Finding> Check(std::string_view script, const Files& disk1, const Fi
   CheckInput input;
   input.scriptPath = first.At("SETUP.INI");
   if (!disk2.empty()) input.sourceFolders = {first.Path(), second.Path()};
-  return CheckScriptBytes(platform::text::Utf8ToSjis(script), input);
+  std::string text(script);
+  if (withId) text += "\n[ProgramID]\nID=TEST\n";
+  return CheckScriptBytes(platform::text::Utf8ToSjis(text), input);
 }
 
 struct Case {
@@ -86,6 +90,7 @@ struct Case {
   Files files;
   std::vector<Expected> expected;
   Files secondDisk = {};
+  bool withId = true;
 };
 
 const std::string kText = "text\r\n";
@@ -258,6 +263,13 @@ TEST(ScriptCheck, EachRuleGivesItsFindings) {
         {5, W, {"only exactly 'False'", "'false'"}},
         {7, W, {"(App) stays as written in the initial folder"}},
         {9, W, {"README.TXT is not in the first disk's folder"}}}},
+      {"a readme that is not Shift-JIS, and no program ID",
+       "[Readme]\nFile=readme.txt\n[CopyFile]\nFile1=(App)\\A.TXT\n",
+       {{"A.TXT", kText}, {"README.TXT", "お読みください\r\n"}},
+       {{0, N, {"no [ProgramID] ID", "does not remember the target folder"}},
+        {2, W, {"readme.txt is not Shift-JIS (it is UTF-8)", "garbled"}}},
+       {},
+       false},
       {"keys the uninstall deletes",
        "[DeleteRegistry]\nKey1=(local)SOFTWARE\\V\nKey2=(Local)\\\nKey3=(Local)SOFTWARE\\(App)\n"
        "[CopyFile]\nFile1=(App)\\A.TXT\n",
@@ -272,13 +284,14 @@ TEST(ScriptCheck, EachRuleGivesItsFindings) {
        {{0, W, {"asks for 3 disks, but 2 source folders were given"}},
         {3, E, {"MISSING.TXT is in no source folder", "skips it without a word"}},
         {4, E, {"E.TXT is on disk 2", "looks for it on disk 1", "mark the first file of disk 2"}},
+        {5, N, {"later disk", "leaves out the free-space check"}},
         {6, E, {"C.TXT is on disk 1", "looks for it on disk 2", "skips it"}},
         {7, E, {"F.TXT is in no source folder", "first file of disk 3", "cancel the setup"}}},
        {{"B.TXT", kText}, {"E.TXT", kText}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectFindings(Check(c.script, c.files, c.secondDisk), c.expected);
+    ExpectFindings(Check(c.script, c.files, c.secondDisk, c.withId), c.expected);
   }
 }
 
@@ -287,7 +300,8 @@ TEST(ScriptCheck, FilesThatAreNotShiftJisAreErrors) {
   disk.Put("SETUP.EXE", MakePe({}, false, false));
   disk.Put("A.TXT", kText);
   CheckInput input{disk.At("SETUP.INI"), {}};
-  const std::string script = "[Title]\r\nSetup=ビューア\r\n[CopyFile]\r\nFile1=(App)\\A.TXT\r\n";
+  const std::string script =
+      "[Title]\r\nSetup=ビューア\r\n[CopyFile]\r\nFile1=(App)\\A.TXT\r\n[ProgramID]\r\nID=T\r\n";
 
   ExpectFindings(CheckScriptBytes(script, input), {{0, E, {"UTF-8, not Shift-JIS", "line 2"}}});
   ExpectFindings(CheckScriptBytes("\xEF\xBB\xBF" + script, input),
@@ -306,7 +320,7 @@ TEST(ScriptCheck, FilesThatAreNotShiftJisAreErrors) {
   ExpectFindings(CheckScriptBytes(sjis, input), {});
   const std::string bad =
       "[Title]\r\nSetup=A\x80Z\r\nUnSetup=\x82\r\n[CopyFile]\r\n"
-      "File1=(App)\\A.TXT\r\n[Readme]\r\nTitle=\x85\x40\r\n";
+      "File1=(App)\\A.TXT\r\n[Readme]\r\nTitle=\x85\x40\r\n[ProgramID]\r\nID=T\r\n";
   ExpectFindings(CheckScriptBytes(bad, input),
                  {{2, E, {"column 8", "0x80 starts no character"}},
                   {3, E, {"column 9", "0x82 has no valid second byte"}},
