@@ -286,18 +286,15 @@ struct SourceFile {
 
 void CheckComponent(CheckContext& c, int line, std::string_view name, std::string_view image) {
   const PeExports exports = ReadPeExports(image);
-  const std::string registration = " (registration fails with an error box)";
+  const std::string registration = ": registering it fails with an error box";
+  const std::string file = "/R: " + std::string(name);
   if (exports.status == PeStatus::kNotPe) {
-    c.Add(
-        Severity::kError, line,
-        "/R: " + std::string(name) + " is no program library (it has no PE header)" + registration);
+    c.Add(Severity::kError, line, file + " is no program library (no PE header)" + registration);
   } else if (exports.status == PeStatus::kDamaged) {
     c.Add(Severity::kError, line,
-          "/R: " + std::string(name) + " is a damaged program file: " + exports.problem +
-              registration);
+          file + " is a damaged program file (" + exports.problem + ")" + registration);
   } else if (!Exports(exports, kRegisterEntry)) {
-    c.Add(Severity::kError, line,
-          "/R: " + std::string(name) + " exports no DllRegisterServer" + registration);
+    c.Add(Severity::kError, line, file + " exports no DllRegisterServer" + registration);
   }
 }
 

@@ -82,7 +82,8 @@ std::string FormatForPeople(std::string_view file, const std::vector<Finding>& f
   std::string out = Summary(file, CountFindings(findings));
   bool first = true;
   std::string group;
-  for (const Finding& finding : findings) {
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    const Finding& finding = findings[i];
     const auto found = byNumber.find(finding.line);
     const QuotedLine* line = found != byNumber.end() ? found->second : nullptr;
     std::string heading = "the whole file";
@@ -98,7 +99,9 @@ std::string FormatForPeople(std::string_view file, const std::vector<Finding>& f
     out.append("  ");
     if (finding.line > 0) out.append("line ").append(std::to_string(finding.line)).append(": ");
     out.append(SeverityName(finding.severity)).append(": ").append(finding.text).append("\n");
-    if (line != nullptr) out.append("      | ").append(line->text).append("\n");
+    // The line once, below the last of its findings.
+    const bool lastOfLine = i + 1 == findings.size() || findings[i + 1].line != finding.line;
+    if (line != nullptr && lastOfLine) out.append("      | ").append(line->text).append("\n");
   }
   return out;
 }

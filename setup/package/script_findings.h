@@ -46,8 +46,8 @@ struct QuotedLine {
   std::string section;
 };
 
-// For people: a summary line, then the findings under the section their line lies in, each with
-// the line's text quoted below it. `lines` gives the texts (by number; missing ones are not
+// For people: a summary line, then the findings under the section their line lies in, the
+// line's text quoted below its findings. `lines` gives the texts (by number; missing ones are not
 // quoted).
 std::string FormatForPeople(std::string_view file, const std::vector<Finding>& findings,
                             const std::vector<QuotedLine>& lines);

@@ -233,22 +233,22 @@ class LayoutPass {
       Add(Severity::kError, line.number, text);
       return;
     }
-    // A key of another section.
+    // A slip of a key of this section ("Flie1"), or else a key of another section.
+    const std::string near = NearestKey(word, number);
+    if (!near.empty()) {
+      Add(Severity::kError, line.number,
+          "unknown key " + name + where + "; did you mean " + near + "? it is never read");
+      return;
+    }
     for (const VocabularySection& other : vocabulary_.Sections()) {
       if (&other == section_) continue;
-      if (const std::optional<std::string> known = vocabulary_.FindKey(other, line.name)) {
+      if (vocabulary_.FindKey(other, line.name)) {
         Add(Severity::kError, line.number,
             name + " is not read" + where + ": it belongs in [" + other.name + "]");
         return;
       }
     }
-    const std::string near = NearestKey(word, number);
-    if (!near.empty()) {
-      Add(Severity::kError, line.number,
-          "unknown key " + name + where + "; did you mean " + near + "? it is never read");
-    } else {
-      Add(Severity::kWarning, line.number, "unknown key " + name + where + ": it is never read");
-    }
+    Add(Severity::kWarning, line.number, "unknown key " + name + where + ": it is never read");
   }
 
   std::string NearestSection(std::string_view name) const {

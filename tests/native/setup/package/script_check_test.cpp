@@ -113,7 +113,7 @@ TEST(ScriptCheck, EachRuleGivesItsFindings) {
       {"keys never read",
        "[MakeFolder]\nFolder21=(App)\\X\n[CopyFile]\nFile1=(App)\\A.TXT\nFile01=(App)\\B.TXT\n"
        "File100=(App)\\C.TXT\nFlie2=(App)\\D.TXT\nFile=(App)\\E.TXT\nMake1=(App)\\A.TXT\n"
-       "Colour=blue\n; a comment=line\n",
+       "Colour=blue\n; a comment=line\n[DefaultFolder]\nFolder1=(Prg)\\Viewer\n",
        {{"A.TXT", kText}},
        {{2, E, {"Folder21 is never read", "Folder1 to Folder20"}},
         {5, E, {"File01", "no leading zeros"}},
@@ -121,7 +121,8 @@ TEST(ScriptCheck, EachRuleGivesItsFindings) {
         {7, E, {"unknown key Flie2", "did you mean File2?"}},
         {8, E, {"File needs a number"}},
         {9, E, {"Make1 is not read in [CopyFile]", "belongs in [ShortCut]"}},
-        {10, W, {"unknown key Colour"}}}},
+        {10, W, {"unknown key Colour"}},
+        {13, E, {"unknown key Folder1 in [DefaultFolder]", "did you mean Folder?"}}}},
       {"numbers skipped",
        "[CopyFile]\nFile1=(App)\\A.TXT\nFile2=\nFile4=(App)\\B.TXT\nFile5=(App)\\C.TXT\n"
        "File7=(App)\\D.TXT\n",
@@ -358,18 +359,22 @@ TEST(ScriptCheck, MelodansOwnDiskIsClean) {
 }
 
 TEST(ScriptCheck, FindingsPrintForCompilersAndForPeople) {
-  const std::vector<Finding> findings = {
-      {Severity::kError, 0, "whole"}, {Severity::kWarning, 2, "two"}, {Severity::kNote, 4, "four"}};
+  const std::vector<Finding> findings = {{Severity::kError, 0, "whole"},
+                                         {Severity::kWarning, 2, "two"},
+                                         {Severity::kNote, 4, "four"},
+                                         {Severity::kError, 4, "again"}};
   EXPECT_EQ(FormatBrief("S.INI", findings),
-            "S.INI: error: whole\nS.INI:2: warning: two\nS.INI:4: note: four\n");
+            "S.INI: error: whole\nS.INI:2: warning: two\nS.INI:4: note: four\n"
+            "S.INI:4: error: again\n");
   const std::string script = platform::text::Utf8ToSjis(
       "[Title]\r\nSetup=ビューア\r\n[CopyFile]\r\nFile1=(App)\\A.TXT\r\n");
   const std::string people = FormatForPeople("S.INI", findings, QuoteLines(script));
   EXPECT_EQ(people,
-            "S.INI: 1 error, 1 warning, 1 note\n"
+            "S.INI: 2 errors, 1 warning, 1 note\n"
             "\nthe whole file\n  error: whole\n"
             "\n[Title]\n  line 2: warning: two\n      | Setup=ビューア\n"
-            "\n[CopyFile]\n  line 4: note: four\n      | File1=(App)\\A.TXT\n");
+            "\n[CopyFile]\n  line 4: note: four\n  line 4: error: again\n"
+            "      | File1=(App)\\A.TXT\n");
   EXPECT_EQ(FormatForPeople("S.INI", {}, {}), "S.INI: no findings\n");
 }
 
