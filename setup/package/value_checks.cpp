@@ -87,8 +87,11 @@ void CheckStartValues(CheckContext& c) {
             "a pause below 1 ms counts as 1 ms");
     }
   }
+  // Only exactly "False" disables; a writer who meant "off" otherwise gets the options enabled.
   const std::string enabled = c.read("Extend", "Enabled");
-  if (!enabled.empty() && enabled != kOptionsOff && enabled != "True") {
+  const std::string folded = Folded(enabled);
+  if (enabled != kOptionsOff &&
+      (folded == "FALSE" || folded == "NO" || folded == "OFF" || folded == "0")) {
     c.Add(Severity::kWarning, c.Line("Extend", "Enabled"),
           "only exactly 'False' disables the options; " + Quote(enabled) + " leaves them enabled");
   }
