@@ -434,7 +434,8 @@ class FileChecks {
                      " is not made: SETUP copies into existing folders only; list it under "
                      "[MakeFolder]");
         } else {
-          c_.Add(Severity::kWarning, line,
+          // A folder of the system's ((Win)\FONTS) usually is there; the writer should know.
+          c_.Add(Severity::kNote, line,
                  "its folder " + ShownPath(folder) +
                      " is not made by the script: it must already be on the machine");
         }

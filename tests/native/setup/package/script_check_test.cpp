@@ -230,7 +230,7 @@ TEST(ScriptCheck, EachRuleGivesItsFindings) {
         {7, W, {"(App)\\BIN\\ is listed already, as Folder2"}},
         {8, W, {"'LOGS\\' is not a full path"}},
         {11, E, {"its folder (App)\\LIB\\ is not made", "[MakeFolder]"}},
-        {13, W, {"its folder (Win)\\FONTS\\ is not made by the script", "already be on"}}}},
+        {13, N, {"its folder (Win)\\FONTS\\ is not made by the script", "already be on"}}}},
       {"what shortcuts, associations and the last program open",
        "[CopyFile]\nFile1=(App)\\A.TXT\n[ShortCut]\nMake1=(App)\\VIEWER.EXE\n"
        "Name1=(Sta)Viewer,(App)\\WORK\nMake2=(Win)\\NOTEPAD.EXE\nName2=(Sta)viewer\n"
