@@ -24,7 +24,8 @@ void CheckALargeScript(benchmark::State& state) {
   std::string component = package_test::MakePe({"DllCanUnloadNow", "DllRegisterServer"});
   component.resize(64 * 1024, '\x90');
   std::string script =
-      "[Title]\r\nSetup=ビューア セットアップ\r\n[DefaultFolder]\r\nFolder=(Prg)\\Viewer\r\n"
+      "[Title]\r\nSetup=ビューア "
+      "セットアップ\r\n[ProgramID]\r\nID=VIEWER\r\n[DefaultFolder]\r\nFolder=(Prg)\\Viewer\r\n"
       "[MakeFolder]\r\nFolder1=(App)\\BIN\r\nFolder2=(App)\\DATA\r\n[CopyFile]\r\n";
   for (int n = 1; n <= 99; ++n) {
     if (n % 10 == 0) {
