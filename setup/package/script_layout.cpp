@@ -50,9 +50,10 @@ std::size_t Utf8SequenceAt(std::string_view s, std::size_t at) {
   return length;
 }
 
-// Text that has bytes above 0x7F, every one of them inside a valid UTF-8 sequence: a file saved
-// as UTF-8. Shift-JIS Japanese is next to never valid UTF-8 (its second bytes would have to
-// follow the first as UTF-8's continuation bytes do, character after character).
+// Text whose bytes above 0x7F all lie in valid UTF-8 sequences, some of them three bytes long as
+// every Japanese character is in UTF-8: a file saved as UTF-8. Shift-JIS Japanese is next to
+// never valid UTF-8 (its second bytes would have to follow the first as UTF-8's continuation
+// bytes do, character after character); two half-width katakana may be, but never three bytes.
 bool IsUtf8Text(std::string_view bytes) {
   bool multiByte = false;
   for (std::size_t i = 0; i < bytes.size();) {
@@ -62,7 +63,7 @@ bool IsUtf8Text(std::string_view bytes) {
     }
     const std::size_t length = Utf8SequenceAt(bytes, i);
     if (length == 0) return false;
-    multiByte = true;
+    multiByte = multiByte || length >= 3;
     i += length;
   }
   return multiByte;

@@ -319,6 +319,10 @@ TEST(ScriptCheck, FilesThatAreNotShiftJisAreErrors) {
   // Shift-JIS with bytes that are no character of the code page, line by line.
   const std::string sjis = platform::text::Utf8ToSjis(script);
   ExpectFindings(CheckScriptBytes(sjis, input), {});
+  // Two half-width katakana are the UTF-8 bytes of "ı": Shift-JIS all the same.
+  ExpectFindings(
+      CheckScriptBytes("[ProgramID]\r\nID=\xC4\xB1\r\n[CopyFile]\r\nFile1=(App)\\A.TXT\r\n", input),
+      {});
   const std::string bad =
       "[Title]\r\nSetup=A\x80Z\r\nUnSetup=\x82\r\n[CopyFile]\r\n"
       "File1=(App)\\A.TXT\r\n[Readme]\r\nTitle=\x85\x40\r\n[ProgramID]\r\nID=T\r\n";
