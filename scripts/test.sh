@@ -3,9 +3,9 @@
 # programs under Wine, Melodan.exe driven end to end by real mouse input on a virtual display,
 # SETUP.EXE installing a test package driven by real key presses on one,
 # the 32-bit Windows build (compiled and linked only: it cannot run here),
-# the formatting, layering and resource checks, the making of Melodan's setup disk, our MIDI
-# files against mido and midicsv, our SZDD files against mscompress and msexpand, and brief
-# fuzzing of the readers of outside input and of the SZDD encoder.
+# the formatting, layering and resource checks, the making of Melodan's setup disk and its check
+# by KaedeDisk, our MIDI files against mido and midicsv, our SZDD files against mscompress and
+# msexpand, and brief fuzzing of the readers of outside input and of the SZDD encoder.
 set -e
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -27,6 +27,11 @@ python3 tools/genpictures/check_resources.py
 
 echo "== Melodan's setup disk (its script, its files, the same bytes from the same inputs)"
 python3 tools/melodan_disk/test_make_disk.py
+
+echo "== Melodan's setup disk checked by KaedeDisk (nothing SETUP would silently get wrong)"
+python3 tools/melodan_disk/make_disk.py --out build/melodan-disk
+build/native/tools/setup_disk/KaedeDisk check --brief --werror build/melodan-disk/SETUP.INI \
+  --source build/melodan-disk
 
 for preset in native asan win64; do
   echo "== test $preset"

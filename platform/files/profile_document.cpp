@@ -419,4 +419,38 @@ std::string IndexedDocument::Value(std::string_view section, std::string_view ke
   return ShapeFallback(fallback, size);
 }
 
+std::vector<ProfileLine> SplitLines(std::string_view shiftJis) {
+  std::vector<ProfileLine> lines;
+  LineReader reader(shiftJis, true);
+  Line line;
+  while (reader.Next(line)) {
+    ProfileLine out;
+    switch (line.kind) {
+      case LineKind::kBlank:
+        out.kind = ProfileLine::Kind::kBlank;
+        break;
+      case LineKind::kSection:
+        out.kind = ProfileLine::Kind::kSection;
+        break;
+      case LineKind::kKey:
+        out.kind = ProfileLine::Kind::kKey;
+        break;
+      case LineKind::kIgnored:
+        out.kind = ProfileLine::Kind::kIgnored;
+        break;
+    }
+    out.number = static_cast<int>(lines.size()) + 1;
+    out.text = shiftJis.substr(line.start, line.end - line.start);
+    if (line.kind != LineKind::kBlank) out.name = line.name;  // a blank line keeps no name
+    out.value = line.value;
+    out.hasValue = line.hasValue;
+    lines.push_back(out);
+  }
+  return lines;
+}
+
+std::string NameMatchKey(std::string_view shiftJisName) {
+  return NameKey(Trim(shiftJisName), true);
+}
+
 }  // namespace platform::profile

@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::profile {
 
@@ -98,5 +99,29 @@ class IndexedDocument {
   // name and within it the first line of a key.
   std::unordered_map<std::string, Keys> sections_;
 };
+
+// A line of a Shift-JIS settings file as the reader takes it apart, for tools that point at the
+// lines of a file (the setup script's checker): the same split and the same names as Value uses.
+struct ProfileLine {
+  enum class Kind {
+    kBlank,    // nothing but blanks
+    kSection,  // "[name]": the name ends at the line's last "]"
+    kKey,      // any other line, with or without "="; comment lines too
+    kIgnored,  // starts with "[" and has no "]"
+  };
+  Kind kind = Kind::kBlank;
+  int number = 0;          // from 1; CR LF, CR and LF each end a line
+  std::string_view text;   // the whole line without its line end
+  std::string_view name;   // of the section or key, without the blanks around it
+  std::string_view value;  // after "=", without the blanks around it (quotes kept)
+  bool hasValue = false;   // the line has "=": a key line without one reads as absent
+};
+
+// Every line of `shiftJis` (views into it).
+std::vector<ProfileLine> SplitLines(std::string_view shiftJis);
+
+// A section or key name (Shift-JIS) as the reader compares names: two names are the same for the
+// reader exactly when their match keys are equal.
+std::string NameMatchKey(std::string_view shiftJisName);
 
 }  // namespace platform::profile

@@ -31,9 +31,18 @@ clang++ $flags -o "$out/unsetup_fuzz" "$root/tests/fuzz/unsetup_fuzz.cpp" \
   "$root"/setup/install/script/*.cpp "$root"/setup/util/*.cpp "$root/platform/core/text_mapping.cpp" \
   "$root"/platform/files/*.cpp "$root/platform/core/text.cpp" \
   "$root/platform/core/error.cpp" $sim_files
+package=""
+for f in install_checks pe_exports script_check script_findings script_layout script_vocabulary \
+    value_checks; do
+  package="$package $root/setup/package/$f.cpp"
+done
+clang++ $flags -o "$out/script_check_fuzz" "$root/tests/fuzz/script_check_fuzz.cpp" $package \
+  "$root"/setup/install/script/*.cpp "$root"/setup/util/*.cpp "$root/platform/core/text_mapping.cpp" \
+  "$root"/platform/files/*.cpp "$root/platform/files/lz/szdd.cpp" "$root/platform/core/text.cpp" \
+  "$root/platform/core/error.cpp" $sim_files
 clang++ $flags -o "$out/profile_fuzz" "$root/tests/fuzz/profile_fuzz.cpp" \
   "$root/platform/files/profile_document.cpp" "$root/platform/sim/text.cpp" "$root/platform/core/text.cpp"
-for target in record midi szdd szdd_encode script unsetup profile; do
+for target in record midi szdd szdd_encode script script_check unsetup profile; do
   work=$out/${target}_corpus
   mkdir -p "$work"
   "$out/${target}_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=5 "$work" \

@@ -104,6 +104,12 @@ SELF_TEST = [
     ("platform/win32/text.cpp", False, "platform/sim/drives.h", False, True),
     ("platform/win32/text.cpp", True, "windows.h", False, False),
     ("platform/files/whole_file.h", False, "setup/util/ini_file.h", False, True),
+    ("setup/package/script_check.cpp", False, "setup/install/script/file_entry.h", False, False),
+    ("setup/package/script_check.cpp", False, "setup/util/strutil.h", False, False),
+    ("setup/package/script_check.cpp", False, "setup/shell/start_up.h", False, True),
+    ("setup/package/script_check.cpp", False, "setup/install/file_phase.h", False, True),
+    ("setup/package/script_check.cpp", False, "setup/uninstall/recorded_entries.h", False, True),
+    ("setup/package/script_check.cpp", False, "platform/sim/drives.h", False, True),
 ]
 
 

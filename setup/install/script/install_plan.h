@@ -33,14 +33,32 @@ struct InstallPlan {
   std::vector<std::string> deleteKeys;   // PlanDeleteKeys: passed on to the record unchanged
 };
 
-std::vector<std::string> ReadPlanFolders(const ScriptReader& read);
-std::vector<FileEntry> ReadPlanFiles(const ScriptReader& read, std::string_view sourceFolder);
-std::vector<ShortcutEntry> ReadPlanShortcuts(const ScriptReader& read, const ShortcutBoxes& ticked);
-std::vector<RegistryEntry> ReadPlanRegistry(const ScriptReader& read);
-std::vector<RelateEntry> ReadPlanRelates(const ScriptReader& read);
-std::vector<std::string> ReadPlanDeleteKeys(const ScriptReader& read);
+// The key number each entry of a table came from ("File7" gives 7), in the table's order: for
+// tools that point at the script's lines.
+struct PlanNumbers {
+  std::vector<int> folders;
+  std::vector<int> files;
+  std::vector<int> shortcuts;
+  std::vector<int> registry;
+  std::vector<int> relates;
+  std::vector<int> deleteKeys;
+};
+
+// Each reader also gives the numbers of its entries when `numbers` is not null.
+std::vector<std::string> ReadPlanFolders(const ScriptReader& read,
+                                         std::vector<int>* numbers = nullptr);
+std::vector<FileEntry> ReadPlanFiles(const ScriptReader& read, std::string_view sourceFolder,
+                                     std::vector<int>* numbers = nullptr);
+std::vector<ShortcutEntry> ReadPlanShortcuts(const ScriptReader& read, const ShortcutBoxes& ticked,
+                                             std::vector<int>* numbers = nullptr);
+std::vector<RegistryEntry> ReadPlanRegistry(const ScriptReader& read,
+                                            std::vector<int>* numbers = nullptr);
+std::vector<RelateEntry> ReadPlanRelates(const ScriptReader& read,
+                                         std::vector<int>* numbers = nullptr);
+std::vector<std::string> ReadPlanDeleteKeys(const ScriptReader& read,
+                                            std::vector<int>* numbers = nullptr);
 
 InstallPlan ReadInstallPlan(const ScriptReader& read, std::string_view sourceFolder,
-                            const ShortcutBoxes& ticked);
+                            const ShortcutBoxes& ticked, PlanNumbers* numbers = nullptr);
 
 }  // namespace setup

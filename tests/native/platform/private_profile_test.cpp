@@ -117,6 +117,37 @@ TEST(ProfileDocument, AnIndexedDocumentFindsWhatTheDocumentFinds) {
   }
 }
 
+TEST(ProfileDocument, LinesAreSplitAndNamedAsTheReaderTakesThem) {
+  using platform::profile::NameMatchKey;
+  using Kind = platform::profile::ProfileLine::Kind;
+  // CR, LF and CR LF each end a line; a section name ends at the last "]".
+  const std::string file = "top=1\r[S]\r\n k = \"v\" \n\n[t\r\n; c\r\n[ A]b ]x\r\nK2";
+  const std::vector<platform::profile::ProfileLine> lines = platform::profile::SplitLines(file);
+  ASSERT_EQ(lines.size(), 8u);
+  const Kind kinds[] = {Kind::kKey,     Kind::kSection, Kind::kKey,     Kind::kBlank,
+                        Kind::kIgnored, Kind::kKey,     Kind::kSection, Kind::kKey};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].number, static_cast<int>(i) + 1);
+    EXPECT_EQ(lines[i].kind, kinds[i]) << i;
+  }
+  EXPECT_EQ(lines[2].text, " k = \"v\" ");
+  EXPECT_EQ(lines[2].name, "k");
+  EXPECT_EQ(lines[2].value, "\"v\"");  // the quotes are the value's until it is read
+  EXPECT_TRUE(lines[2].hasValue);
+  EXPECT_EQ(lines[3].name, "");
+  EXPECT_EQ(lines[6].name, "A]b");
+  EXPECT_EQ(lines[7].name, "K2");
+  EXPECT_FALSE(lines[7].hasValue);
+
+  // Two names are one for the reader exactly when their match keys are equal.
+  const Document document{"[Files]\r\nFILE1=a\r\n\x83\x41=b\r\n"};
+  EXPECT_EQ(NameMatchKey(" file1\t"), NameMatchKey("FILE1"));
+  EXPECT_EQ(document.Value("files", "file1", ""), "a");
+  // ア and ラ differ only in a second byte that looks like a letter (A and a).
+  EXPECT_NE(NameMatchKey("\x83\x41"), NameMatchKey("\x83\x61"));
+  EXPECT_EQ(document.Value("Files", "ラ", "none"), "none");
+}
+
 TEST(ProfileDocument, WritesAsThePlatformDoes) {
   for (const auto& c : profile_cases::WriteCases()) {
     SCOPED_TRACE(c.name);

@@ -47,7 +47,14 @@ TEST(SetupScriptPlan, EachGroupExistsOnlyWithItsLeadingKey) {
       "Key4=K4\nName4=N4\nValue4=(Str)x\n"
       "[Relate]\nName1=vwr\nFile1=(App)VIEWER.EXE\nName2=abc\nFile3=(App)C.EXE\n"
       "Name4=doc,Document\nFile4=(App)D.EXE,2\n");
-  const InstallPlan plan = ReadInstallPlan(script.Reader(), "D:\\SRC\\", AllTicked());
+  PlanNumbers numbers;
+  const InstallPlan plan = ReadInstallPlan(script.Reader(), "D:\\SRC\\", AllTicked(), &numbers);
+
+  // Each entry knows the key it came from, dropped numbers leaving no trace.
+  EXPECT_EQ(numbers.shortcuts, (std::vector<int>{2, 3}));
+  EXPECT_EQ(numbers.registry, (std::vector<int>{1, 2, 4}));
+  EXPECT_EQ(numbers.relates, (std::vector<int>{1, 4}));
+  EXPECT_TRUE(numbers.files.empty());
 
   // A Name without Make is no shortcut; a missing or empty Name is "Default".
   ASSERT_EQ(plan.shortcuts.size(), 2u);
