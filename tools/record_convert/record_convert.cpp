@@ -16,12 +16,7 @@
 #include "keyboard/window/Unit1.h"
 #include "keyboard/window/midi_file.h"
 #include "keyboard/window/record_format.h"
-
-#ifdef _WIN32
-#include <windows.h>
-
-#include "platform/core/text.h"
-#endif
+#include "tools/console_text.h"
 
 namespace {
 
@@ -45,30 +40,8 @@ constexpr char kUsage[] =
     "出力は一時ファイルに書いてから置き換えるので、途中までのファイルは残りません。\n"
     "終了コード: 0 成功、1 変換できない入力か書き込みの失敗、2 使い方の誤り。\n";
 
-// Text for people, UTF-8 inside. A Windows console takes it as UTF-16; elsewhere the bytes go
-// out as they are.
-void Say(std::FILE* stream, const std::string& text) {
-#ifdef _WIN32
-  HANDLE handle = GetStdHandle(stream == stdout ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-  DWORD mode = 0;
-  if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
-    const std::u16string wide = platform::text::Utf8ToUtf16(text);
-    DWORD written = 0;
-    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-    return;
-  }
-#endif
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
-}
-
-std::string Shown(const fs::path& path) {
-  const std::u8string name = path.u8string();
-  return std::string(name.begin(), name.end());
-}
-
 int Fail(const std::string& message) {
-  Say(stderr, "MelodanConvert: " + message + "\n");
+  tools::Say(stderr, "MelodanConvert: " + message + "\n");
   return 1;
 }
 
@@ -103,7 +76,7 @@ bool WriteReplacing(const fs::path& out, const std::string& bytes, std::string& 
   {
     std::ofstream file(temp, std::ios::binary | std::ios::trunc);
     if (!file) {
-      why = "一時ファイル " + Shown(temp) + " を作れません";
+      why = "一時ファイル " + tools::PathText(temp) + " を作れません";
       return false;
     }
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -111,7 +84,7 @@ bool WriteReplacing(const fs::path& out, const std::string& bytes, std::string& 
     if (!file) {
       std::error_code ignored;
       fs::remove(temp, ignored);
-      why = "一時ファイル " + Shown(temp) + " に書き込めません";
+      why = "一時ファイル " + tools::PathText(temp) + " に書き込めません";
       return false;
     }
   }
@@ -120,7 +93,7 @@ bool WriteReplacing(const fs::path& out, const std::string& bytes, std::string& 
   if (error) {
     std::error_code ignored;
     fs::remove(temp, ignored);
-    why = Shown(out) + " を置き換えられません（" + error.message() + "）";
+    why = tools::PathText(out) + " を置き換えられません（" + error.message() + "）";
     return false;
   }
   return true;
@@ -128,19 +101,19 @@ bool WriteReplacing(const fs::path& out, const std::string& bytes, std::string& 
 
 int Convert(const fs::path& in, const fs::path& out) {
   std::string bytes;
-  if (!ReadWhole(in, bytes)) return Fail(Shown(in) + " を読めません");
+  if (!ReadWhole(in, bytes)) return Fail(tools::PathText(in) + " を読めません");
   std::string result;
   if (midifile::LooksLikeMidiFile(bytes)) {
     const midifile::MidiReadResult read = midifile::MidiToRecord(bytes, kMaxRecordLines);
-    if (!read.ok()) return Fail(Shown(in) + ": " + read.error);
+    if (!read.ok()) return Fail(tools::PathText(in) + ": " + read.error);
     for (const std::string& item : read.dropped) {
-      Say(stderr, "MelodanConvert: 記録に入れなかったもの: " + item + "\n");
+      tools::Say(stderr, "MelodanConvert: 記録に入れなかったもの: " + item + "\n");
     }
     result = record::FileFromLines(read.lines);
   } else {
     const std::vector<std::string> lines = record::LinesFromFile(bytes);
     if (lines.empty() || !record::IsRecordFirstLine(lines[0])) {
-      return Fail(Shown(in) +
+      return Fail(tools::PathText(in) +
                   " は演奏記録でも MIDI ファイルでもありません（1 行目が yumekazeoto で始まって"
                   "いません）");
     }
@@ -153,11 +126,11 @@ int Convert(const fs::path& in, const fs::path& out) {
 
 int Run(const std::vector<fs::path>& args) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "/?")) {
-    Say(stdout, kUsage);
+    tools::Say(stdout, kUsage);
     return 0;
   }
   if (args.size() != 2) {
-    Say(stderr, kUsage);
+    tools::Say(stderr, kUsage);
     return 2;
   }
   return Convert(args[0], args[1]);

@@ -14,12 +14,7 @@
 #include "platform/files/whole_file.h"
 #include "setup/package/script_check.h"
 #include "setup/package/script_findings.h"
-
-#ifdef _WIN32
-#include <windows.h>
-
-#include "platform/core/text.h"
-#endif
+#include "tools/console_text.h"
 
 namespace {
 
@@ -91,37 +86,17 @@ EXAMPLES
         For a build: nothing may be wrong.
 )";
 
-void Say(std::FILE* stream, const std::string& text) {
-#ifdef _WIN32
-  HANDLE handle = GetStdHandle(stream == stdout ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-  DWORD mode = 0;
-  if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
-    const std::u16string wide = platform::text::Utf8ToUtf16(text);
-    DWORD written = 0;
-    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-    return;
-  }
-#endif
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
-}
-
-std::string Utf8(const stdfs::path& path) {
-  const std::u8string name = path.u8string();
-  return std::string(name.begin(), name.end());
-}
-
 // The file services take full paths (on the simulated platform, host paths start with "/").
 std::string FullPath(const stdfs::path& path) {
   std::error_code error;
   const stdfs::path full = stdfs::absolute(path, error);
-  return Utf8(error ? path : full.lexically_normal());
+  return tools::PathText(error ? path : full.lexically_normal());
 }
 
 int Usage(const std::string& why) {
-  Say(stderr, "KaedeDisk: " + why +
-                  "\nUsage: KaedeDisk check SCRIPT [--source FOLDER]... "
-                  "[--brief] [--werror]\n       KaedeDisk --help\n");
+  tools::Say(stderr, "KaedeDisk: " + why +
+                         "\nUsage: KaedeDisk check SCRIPT [--source FOLDER]... "
+                         "[--brief] [--werror]\n       KaedeDisk --help\n");
   return 2;
 }
 
@@ -144,8 +119,8 @@ int Check(const std::vector<stdfs::path>& args) {
     } else if (arg == "--source") {
       if (i + 1 >= args.size()) return Usage("--source needs a folder");
       sources.push_back(FullPath(args[++i]));
-    } else if (Utf8(arg).starts_with("--")) {
-      return Usage("unknown option " + Utf8(arg));
+    } else if (tools::PathText(arg).starts_with("--")) {
+      return Usage("unknown option " + tools::PathText(arg));
     } else {
       scripts.push_back(arg);
     }
@@ -158,30 +133,30 @@ int Check(const std::vector<stdfs::path>& args) {
   std::string bytes;
   const platform::Error read = platform::fs::ReadAll(input.scriptPath, bytes);
   if (read.Failed()) {
-    Say(stderr, "KaedeDisk: cannot read " + Utf8(scripts[0]) + ": " +
-                    Trimmed(platform::fs::SystemMessage(read)) + "\n");
+    tools::Say(stderr, "KaedeDisk: cannot read " + tools::PathText(scripts[0]) + ": " +
+                           Trimmed(platform::fs::SystemMessage(read)) + "\n");
     return 2;
   }
   const std::vector<Finding> findings = CheckScriptBytes(bytes, input);
-  const std::string shown = Utf8(scripts[0]);
-  Say(stdout,
-      brief ? FormatBrief(shown, findings) : FormatForPeople(shown, findings, QuoteLines(bytes)));
+  const std::string shown = tools::PathText(scripts[0]);
+  tools::Say(stdout, brief ? FormatBrief(shown, findings)
+                           : FormatForPeople(shown, findings, QuoteLines(bytes)));
   const FindingCounts counts = CountFindings(findings);
   return counts.errors > 0 || (werror && counts.warnings > 0) ? 1 : 0;
 }
 
 int Run(const std::vector<stdfs::path>& args) {
   if (args.empty()) return Usage("no command");
-  const std::string command = Utf8(args[0]);
+  const std::string command = tools::PathText(args[0]);
   if (command == "--help" || command == "-h" || command == "help" || command == "/?") {
-    Say(stdout, kHelp);
+    tools::Say(stdout, kHelp);
     return 0;
   }
   if (command == "check") return Check(std::vector<stdfs::path>(args.begin() + 1, args.end()));
   if (command == "build") {
-    Say(stderr,
-        "KaedeDisk: build is not yet available; make the disk by hand and check it with "
-        "\"KaedeDisk check\"\n");
+    tools::Say(stderr,
+               "KaedeDisk: build is not yet available; make the disk by hand and check it with "
+               "\"KaedeDisk check\"\n");
     return 2;
   }
   return Usage("unknown command " + command);
