@@ -158,32 +158,38 @@ void CALLBACK OnPlatformTimer(HWND, UINT, UINT_PTR, DWORD) {
 
 // Our loop fires the timers on the 1 ms clock by itself. The platform's modal loops (the move
 // loop of a dragged window, message boxes, file dialogs) dispatch only the platform's timer
-// messages, so one of those is kept armed for the next due time: in our loop it finds nothing
-// due or fires a tick a little early in place of the wait; in a modal loop it is the tick.
+// messages, so one of those is kept armed no later than the next due time: in our loop it finds
+// nothing due or fires a tick a little early in place of the wait; in a modal loop it is the
+// tick. Starting and stopping timers (every key press does both) only re-arms it when the next
+// due time comes earlier than it is armed for; a timer that came early or for nothing re-arms
+// or ends itself.
 void Win32WindowSystem::TimersRescheduled() {
   const std::int64_t due = TTimer::NextDue();
-  if (due == std::numeric_limits<std::int64_t>::max()) {
-    if (platformTimer_ != 0) KillTimer(nullptr, platformTimer_);
-    platformTimer_ = 0;
-    armedForMs_ = -1;
-    return;
-  }
-  if (due == armedForMs_ && platformTimer_ != 0) return;
+  if (due == std::numeric_limits<std::int64_t>::max()) return;
+  if (platformTimer_ != 0 && armedForMs_ <= due) return;
+  ArmPlatformTimer(due);
+}
+
+void Win32WindowSystem::ArmPlatformTimer(std::int64_t dueMs) {
   const std::int64_t delay =
-      std::clamp<std::int64_t>(due - NowMs(), USER_TIMER_MINIMUM, 0x7FFFFFFF);
+      std::clamp<std::int64_t>(dueMs - NowMs(), USER_TIMER_MINIMUM, 0x7FFFFFFF);
   // With no window the identifier names the timer to replace; a new one is made when it is 0.
   const UINT_PTR id = SetTimer(nullptr, platformTimer_, static_cast<UINT>(delay), &OnPlatformTimer);
   if (id == 0) return;
   platformTimer_ = id;
-  armedForMs_ = due;
+  armedForMs_ = dueMs;
 }
 
 void Win32WindowSystem::PlatformTimerCame() {
   TTimer::FireDue(NowMs());
-  // The platform's timer repeats at the period it was armed with; the next due time may be
-  // nearer or farther, and a tick that came early must come again.
+  const std::int64_t due = TTimer::NextDue();
+  if (due != std::numeric_limits<std::int64_t>::max()) {
+    ArmPlatformTimer(due);
+    return;
+  }
+  KillTimer(nullptr, platformTimer_);
+  platformTimer_ = 0;
   armedForMs_ = -1;
-  TimersRescheduled();
 }
 
 void Win32WindowSystem::HandleMessage() {

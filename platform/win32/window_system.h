@@ -36,8 +36,9 @@ class Win32WindowSystem final : public WindowSystem {
   void PlatformTimerCame();
 
  private:
-  // The platform's timer that stands in for ours in loops that are not ours: armed for the
-  // next due time, at the platform's shortest period at least.
+  void ArmPlatformTimer(std::int64_t dueMs);
+  // The platform's timer that stands in for ours in loops that are not ours: armed no later than
+  // the next due time, at the platform's shortest period at least.
   std::uintptr_t platformTimer_ = 0;
   std::int64_t armedForMs_ = -1;
   std::int64_t frequency_ = 1;
