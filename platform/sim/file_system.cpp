@@ -188,6 +188,22 @@ Error RemoveFolder(const std::string& path) {
   return error::kSuccess;
 }
 
+Error RenameFolder(const std::string& from, const std::string& to) {
+  ResolvedPath source;
+  Error error = ResolveExisting(from, source);
+  if (error != error::kSuccess) return error;
+  if (!IsFolder(source.host)) return error::kDirectoryNameInvalid;
+  if (source.driveRoot) return error::kAccessDenied;
+  ResolvedPath target;
+  error = sim::ResolvePath(to, target);
+  if (error != error::kSuccess) return error;
+  if (Exists(target.host)) return error::kAlreadyExists;
+  if (!IsFolder(stdfs::path(target.host).parent_path())) return error::kPathNotFound;
+  std::error_code ec;
+  stdfs::rename(source.host, target.host, ec);
+  return ec ? error::kAccessDenied : error::kSuccess;
+}
+
 Error FreeBytes(const std::string& root, std::uint64_t& bytes) {
   // Only a drive's root can be asked; a network path has no drive on the simulated machine.
   if (root.size() < 2 || root[1] != ':') return error::kPathNotFound;

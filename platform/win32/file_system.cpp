@@ -100,6 +100,17 @@ Error RemoveFolder(const std::string& path) {
   return Result(RemoveDirectoryW(wide.c_str()));
 }
 
+Error RenameFolder(const std::string& from, const std::string& to) {
+  const std::wstring source = Wide(from);
+  const std::wstring target = Wide(to);
+  if (TooLong(source) || TooLong(target)) return error::kFilenameTooLong;
+  const DWORD attributes = GetFileAttributesW(source.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return error::kDirectoryNameInvalid;
+  // Without MOVEFILE_REPLACE_EXISTING the call refuses an existing target.
+  return Result(MoveFileExW(source.c_str(), target.c_str(), 0));
+}
+
 Error FreeBytes(const std::string& root, std::uint64_t& bytes) {
   std::wstring wide = Wide(root);
   if (wide.empty() || wide.back() != L'\\') wide.push_back(L'\\');

@@ -15,6 +15,7 @@
 #include "setup/install/script/shortcut_boxes.h"
 #include "setup/install/script/shortcut_entry.h"
 #include "setup/package/check_context.h"
+#include "setup/package/folder_listing.h"
 #include "setup/package/pe_exports.h"
 #include "setup/util/strutil.h"
 
@@ -36,36 +37,19 @@ std::string Quote(std::string_view text) {
   return quoted.append(text).append("'");
 }
 
-std::string JoinPath(std::string_view folder, std::string_view name) {
-  std::string joined(folder);
-  if (!joined.empty() && joined.back() != '\\' && joined.back() != '/') {
-    joined += folder.starts_with('/') ? '/' : '\\';
-  }
-  return joined.append(name);
-}
-
 // The source disks: the names in each folder, found as the platform finds them, regardless of
 // case.
 class Disks {
  public:
   Disks(const std::vector<std::string>& folders, CheckContext& c) {
     for (const std::string& folder : folders) {
-      Listing listing;
-      listing.folder = folder;
-      fs::FileSearch search(JoinPath(folder, "*"));
-      if (!search.Found()) {
-        std::string why = fs::SystemMessage(search.Result());
-        while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
-        c.Add(Severity::kError, 0,
-              "source folder " + Quote(folder) + " cannot be listed" +
-                  (why.empty() ? std::string() : ": " + why));
-      }
-      for (bool more = search.Found(); more; more = search.Next()) {
-        const fs::FoundFile& found = search.Current();
-        if ((found.attributes & fs::attr::kDirectory) != 0) continue;
-        listing.names.emplace(Folded(found.name), found.name);
-      }
-      disks_.push_back(std::move(listing));
+      disks_.push_back(ListFiles(folder));
+      if (disks_.back().error.Ok()) continue;
+      std::string why = fs::SystemMessage(disks_.back().error);
+      while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
+      c.Add(Severity::kError, 0,
+            "source folder " + Quote(folder) + " cannot be listed" +
+                (why.empty() ? std::string() : ": " + why));
     }
   }
 
@@ -74,18 +58,12 @@ class Disks {
 
   // The file's path on the disk (from 0), or nothing.
   std::optional<std::string> Find(std::size_t disk, std::string_view name) const {
-    if (disk >= disks_.size() || name.empty()) return std::nullopt;
-    const auto found = disks_[disk].names.find(Folded(name));
-    if (found == disks_[disk].names.end()) return std::nullopt;
-    return JoinPath(disks_[disk].folder, found->second);
+    if (disk >= disks_.size()) return std::nullopt;
+    return disks_[disk].Find(name);
   }
 
  private:
-  struct Listing {
-    std::string folder;
-    std::map<std::string, std::string> names;
-  };
-  std::vector<Listing> disks_;
+  std::vector<FolderListing> disks_;
 };
 
 // What the script makes: folders (folded, with a trailing backslash) and files (folded).

@@ -1,9 +1,12 @@
 // KaedeDisk: tools for the makers of setup disks. "KaedeDisk check SCRIPT" reports what SETUP
-// would silently get wrong in a setup script and its disks (see setup/package/script_check.h).
-// Exit status: 0 no errors, 1 errors (or warnings with --werror), 2 wrong use or an unreadable
+// would silently get wrong in a setup script and its disks (see setup/package/script_check.h);
+// "KaedeDisk build SCRIPT --out FOLDER" makes the disk set (setup/package/disk_build.h).
+// Exit status: 0 done, 1 errors (or warnings with --werror), 2 wrong use or an unreadable
 // script.
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -12,6 +15,7 @@
 #include "platform/core/error.h"
 #include "platform/files/file_system.h"
 #include "platform/files/whole_file.h"
+#include "setup/package/disk_build.h"
 #include "setup/package/script_check.h"
 #include "setup/package/script_findings.h"
 #include "tools/console_text.h"
@@ -27,7 +31,8 @@ constexpr char kHelp[] =
 
 SYNOPSIS
     KaedeDisk check SCRIPT [--source FOLDER]... [--brief] [--werror]
-    KaedeDisk build ...            (not yet available)
+    KaedeDisk build SCRIPT --out FOLDER [--files FOLDER] [--setup FILE]
+                   [--disk-size SIZE] [--unit BYTES] [--brief] [--werror]
     KaedeDisk --help
 
 DESCRIPTION
@@ -57,7 +62,44 @@ DESCRIPTION
         something defined that is probably not what was meant) and notes.
 
     build
-        Makes a setup disk from a script and its files. Not yet available.
+        Makes the disk set of a script from a folder of files, checks it as check does, and
+        only then puts it in the output folder:
+          OUT/DISK1/   SETUP.EXE, SETUP.INI (the script), the readme, the first sources
+          OUT/DISK2/   ... the sources of each further disk
+          OUT/MANIFEST.TXT  every file with its disk, size, SHA-256 and where it came from
+          OUT/SHA256SUMS    the same checksums; "sha256sum -c SHA256SUMS" in OUT checks a copy
+        Sources are taken from the folder of files by the names the script gives them in
+        [CopyFile]. A source whose name ends in "_" is made there and then: the file it stands
+        for (the installed name after "|", or the source name with its last character put
+        back: VIEWER.EXE for VIEWER.EX_) is SZDD-compressed, and the character is recorded so
+        that AUTO.EXT finds the name; a file already of the source's name is taken as it is
+        when no such original is there. Files copied as they are keep their dates, which the
+        setup's overwrite rule compares.
+        The sources are placed disk after disk in the order SETUP copies them (File1, File2
+        ...). When the script marks disk changes with (Dch), its markers are kept and each disk
+        is checked to hold its files; otherwise, with --disk-size, each disk is filled in turn
+        and (Dch) is written into the script on disk 1 where a new disk starts. The output
+        folder is replaced only by a complete set that passed the check, and only when it holds
+        a set made by this tool; the set is made beside it first (OUT.partial). The same inputs
+        give the same bytes.
+
+OPTIONS OF BUILD
+    --out FOLDER
+        Where the set goes (required).
+    --files FOLDER
+        The folder of files; by default the script's own folder.
+    --setup FILE
+        The setup program to put on disk 1; by default SETUP.EXE in the folder of files.
+    --disk-size SIZE
+        What one disk holds: a number of bytes, with K, M or G for binary units (1440K), or
+        floppy (a 1.44 MB diskette, 1457664 bytes) or cd (650 MB, 681984000 bytes, with
+        2048-byte units). Without it, everything goes on one disk unless the script says
+        otherwise.
+    --unit BYTES
+        The allocation unit of the disks' file system: each file takes whole units (512 by
+        default, 2048 with --disk-size cd; 1 counts plain bytes).
+    --brief, --werror
+        As for check, for the check of the built set.
 
 OPTIONS
     --source FOLDER
@@ -73,8 +115,8 @@ OPTIONS
         This text.
 
 EXIT STATUS
-    0   no errors (warnings and notes allowed)
-    1   errors, or warnings with --werror
+    0   no errors (warnings and notes allowed); for build: the set is in place
+    1   errors, or warnings with --werror; for build: nothing was published
     2   wrong use, or the script cannot be read
 
 EXAMPLES
@@ -82,8 +124,10 @@ EXAMPLES
         Checks the script against the files beside it.
     KaedeDisk check disk1/SETUP.INI --source disk1 --source disk2
         A two-disk package.
-    KaedeDisk check --brief --werror build/melodan-disk/SETUP.INI
+    KaedeDisk check --brief --werror build/melodan-disk/DISK1/SETUP.INI
         For a build: nothing may be wrong.
+    KaedeDisk build SETUP.INI --files files --out disks --disk-size floppy
+        Diskettes, with the (Dch) markers placed by the build.
 )";
 
 // The file services take full paths (on the simulated platform, host paths start with "/").
@@ -96,6 +140,8 @@ std::string FullPath(const stdfs::path& path) {
 int Usage(const std::string& why) {
   tools::Say(stderr, "KaedeDisk: " + why +
                          "\nUsage: KaedeDisk check SCRIPT [--source FOLDER]... "
+                         "[--brief] [--werror]\n       KaedeDisk build SCRIPT --out FOLDER "
+                         "[--files FOLDER] [--setup FILE] [--disk-size SIZE] [--unit BYTES] "
                          "[--brief] [--werror]\n       KaedeDisk --help\n");
   return 2;
 }
@@ -145,6 +191,115 @@ int Check(const std::vector<stdfs::path>& args) {
   return counts.errors > 0 || (werror && counts.warnings > 0) ? 1 : 0;
 }
 
+// A disk size as given: bytes, or K/M/G binary units, or a named medium. Nothing for text
+// that is none of these, or zero.
+struct DiskSize {
+  std::uint64_t bytes = 0;
+  std::uint64_t unit = 0;  // the medium's allocation unit; 0: the default
+};
+
+std::optional<DiskSize> ParseDiskSize(const std::string& text) {
+  if (text == "floppy") return DiskSize{1457664, 512};
+  if (text == "cd") return DiskSize{681984000, 2048};
+  std::uint64_t value = 0;
+  std::size_t at = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    if (value > (UINT64_MAX - 9) / 10) return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(text[at] - '0');
+  }
+  if (at == 0) return std::nullopt;
+  const std::string suffix = text.substr(at);
+  int shift = 0;
+  if (suffix == "K" || suffix == "k") shift = 10;
+  else if (suffix == "M" || suffix == "m") shift = 20;
+  else if (suffix == "G" || suffix == "g") shift = 30;
+  else if (!suffix.empty()) return std::nullopt;
+  if (value == 0 || value > (UINT64_MAX >> shift)) return std::nullopt;
+  return DiskSize{value << shift, 0};
+}
+
+std::optional<std::uint64_t> ParseUnit(const std::string& text) {
+  const std::optional<DiskSize> size = ParseDiskSize(text);
+  if (!size || size->unit != 0 || size->bytes > (1u << 20)) return std::nullopt;
+  return size->bytes;
+}
+
+void SayBuilt(const BuildReport& report, const std::string& out, const BuildInput& input) {
+  std::vector<std::uint64_t> perDisk;
+  for (const ManifestFile& file : report.files) {
+    if (perDisk.size() <= file.disk) perDisk.resize(file.disk + 1);
+    perDisk[file.disk] += file.size;
+  }
+  std::string text = "KaedeDisk: " + std::to_string(perDisk.size()) +
+                     (perDisk.size() == 1 ? " disk" : " disks") + ", " +
+                     std::to_string(report.files.size()) + " files in " + out + "\n";
+  for (std::size_t disk = 0; disk < perDisk.size(); ++disk) {
+    text += "  " + DiskFolderName(disk) + ": " + std::to_string(perDisk[disk]) + " bytes";
+    if (input.diskSize) text += " of " + std::to_string(*input.diskSize);
+    text += "\n";
+  }
+  tools::Say(stdout, text);
+}
+
+int Build(const std::vector<stdfs::path>& args) {
+  std::vector<stdfs::path> scripts;
+  BuildInput input;
+  bool brief = false;
+  std::optional<std::uint64_t> unit;
+  std::uint64_t mediumUnit = 0;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string arg = tools::PathText(args[i]);
+    const bool hasValue = i + 1 < args.size();
+    if (arg == "--brief") {
+      brief = true;
+    } else if (arg == "--werror") {
+      input.warningsAreErrors = true;
+    } else if (arg == "--out" || arg == "--files" || arg == "--setup") {
+      if (!hasValue) return Usage(arg + " needs a path");
+      const std::string path = FullPath(args[++i]);
+      (arg == "--out" ? input.outFolder : arg == "--files" ? input.filesFolder
+                                                           : input.setupProgram) = path;
+    } else if (arg == "--disk-size") {
+      if (!hasValue) return Usage("--disk-size needs a size");
+      const std::optional<DiskSize> size = ParseDiskSize(tools::PathText(args[++i]));
+      if (!size) return Usage("--disk-size takes bytes (1457664, 1440K, 650M), floppy or cd");
+      input.diskSize = size->bytes;
+      mediumUnit = size->unit;
+    } else if (arg == "--unit") {
+      if (!hasValue) return Usage("--unit needs a number of bytes");
+      unit = ParseUnit(tools::PathText(args[++i]));
+      if (!unit) return Usage("--unit takes a number of bytes from 1 to 1M");
+    } else if (arg.starts_with("--")) {
+      return Usage("unknown option " + arg);
+    } else {
+      scripts.push_back(args[i]);
+    }
+  }
+  if (scripts.size() != 1) return Usage("build takes one script");
+  if (input.outFolder.empty()) return Usage("build needs --out FOLDER");
+  input.scriptPath = FullPath(scripts[0]);
+  if (input.filesFolder.empty()) input.filesFolder = FullPath(scripts[0].parent_path().empty() ? stdfs::path(".") : scripts[0].parent_path());
+  input.unit = unit.value_or(mediumUnit != 0 ? mediumUnit : 512);
+
+  const BuildReport report = BuildDiskSet(input);
+  const std::string shown = tools::PathText(scripts[0]);
+  if (!report.findings.empty()) {
+    tools::Say(stdout, brief ? FormatBrief(shown, report.findings)
+                             : FormatForPeople(shown, report.findings,
+                                               QuoteLines(report.checkedScript)));
+  }
+  for (const std::string& note : report.notes) tools::Say(stdout, "KaedeDisk: note: " + note + "\n");
+  for (const std::string& error : report.errors) {
+    tools::Say(stderr, "KaedeDisk: error: " + error + "\n");
+  }
+  if (!report.ok) {
+    tools::Say(stderr, "KaedeDisk: no disk set was made\n");
+    return 1;
+  }
+  SayBuilt(report, input.outFolder, input);
+  return 0;
+}
+
 int Run(const std::vector<stdfs::path>& args) {
   if (args.empty()) return Usage("no command");
   const std::string command = tools::PathText(args[0]);
@@ -153,12 +308,7 @@ int Run(const std::vector<stdfs::path>& args) {
     return 0;
   }
   if (command == "check") return Check(std::vector<stdfs::path>(args.begin() + 1, args.end()));
-  if (command == "build") {
-    tools::Say(stderr,
-               "KaedeDisk: build is not yet available; make the disk by hand and check it with "
-               "\"KaedeDisk check\"\n");
-    return 2;
-  }
+  if (command == "build") return Build(std::vector<stdfs::path>(args.begin() + 1, args.end()));
   return Usage("unknown command " + command);
 }
 
