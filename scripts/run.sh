@@ -10,12 +10,16 @@ jobs=$(nproc)
 # Only what ships: the test programs are built by the test command.
 for preset in win64 win32; do
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs" --target Melodan SETUP
+  cmake --build --preset "$preset" -j "$jobs" --target Melodan SETUP MelodanConvert
 done
+# The disk builder runs here.
+cmake --preset native >/dev/null
+cmake --build --preset native -j "$jobs" --target KaedeDisk
 
-# What a user gets: SETUP.EXE with its script, the compressed program and its help document.
-disk=build/melodan-disk
-python3 tools/melodan_disk/make_disk.py --out "$disk"
+# What a user gets: SETUP.EXE with its script, the compressed programs and the help document,
+# made and checked by KaedeDisk.
+python3 tools/melodan_disk/make_disk.py --out build/melodan-disk
+disk=build/melodan-disk/DISK1
 echo "(32-bit build: build/win32/keyboard/Melodan.exe)"
 
 # The installer's texts are Shift-JIS: Wine reads them on the Japanese code page.
@@ -23,7 +27,7 @@ export LANG=ja_JP.UTF-8
 if [ -n "${DISPLAY:-}" ]; then
   scripts/wine-run --prepare
   echo "Starting SETUP.EXE from $disk: install Melodan, then start it from its desktop shortcut"
-  cd "$disk" && exec ../../scripts/wine-run ./SETUP.EXE
+  cd "$disk" && exec ../../../scripts/wine-run ./SETUP.EXE
 fi
 
 . scripts/virtual-display.sh

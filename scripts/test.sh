@@ -5,7 +5,8 @@
 # the 32-bit Windows build (compiled and linked only: it cannot run here),
 # the formatting, layering and resource checks, the making of Melodan's setup disk and its check
 # by KaedeDisk, our MIDI files against mido and midicsv, our SZDD files against mscompress and
-# msexpand, and brief fuzzing of the readers of outside input and of the SZDD encoder.
+# msexpand, disk sets made by KaedeDisk natively and under Wine, and brief fuzzing of the readers
+# of outside input and of the SZDD encoder.
 set -e
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -28,10 +29,10 @@ python3 tools/genpictures/check_resources.py
 echo "== Melodan's setup disk (its script, its files, the same bytes from the same inputs)"
 python3 tools/melodan_disk/test_make_disk.py
 
-echo "== Melodan's setup disk checked by KaedeDisk (nothing SETUP would silently get wrong)"
+echo "== Melodan's setup disk made and checked by KaedeDisk (nothing SETUP would silently get wrong)"
 python3 tools/melodan_disk/make_disk.py --out build/melodan-disk
-build/native/tools/setup_disk/KaedeDisk check --brief --werror build/melodan-disk/SETUP.INI \
-  --source build/melodan-disk
+build/native/tools/setup_disk/KaedeDisk check --brief --werror build/melodan-disk/DISK1/SETUP.INI
+(cd build/melodan-disk && sha256sum --quiet -c SHA256SUMS)
 
 for preset in native asan win64; do
   echo "== test $preset"
@@ -43,6 +44,9 @@ python3 tests/interop/test_midi_interop.py
 
 echo "== SZDD files against mscompress and msexpand"
 python3 tests/interop/test_szdd_interop.py
+
+echo "== disk sets: sha256sum, msexpand, and the Windows build's bytes under Wine"
+python3 tests/interop/test_disk_build.py
 
 echo "== end to end: Melodan.exe under Wine with real input"
 python3 tests/e2e/test_melodan_e2e.py

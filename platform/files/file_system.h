@@ -62,8 +62,8 @@ std::int32_t FileAge(const std::string& path);
 Error MakeFolder(const std::string& path);
 // Only an empty folder.
 Error RemoveFolder(const std::string& path);
-// Gives a folder, with all it holds, a new name on the same drive in one step; error::kAlreadyExists
-// when something of the new name exists already (it is never replaced).
+// Gives a folder, with all it holds, a new name on the same drive in one step;
+// error::kAlreadyExists when something of the new name exists already (it is never replaced).
 Error RenameFolder(const std::string& from, const std::string& to);
 
 // The bytes free for this user on the drive whose root is `root` ("C:\\"; a trailing backslash

@@ -80,8 +80,8 @@ bool LooksLikeDiskSet(const std::string& folder) {
 bool RemoveTree(const std::string& folder) {
   for (const fs::FoundFile& entry : Entries(folder)) {
     const std::string path = JoinPath(folder, entry.name);
-    const bool removed = (entry.attributes & fs::attr::kDirectory) != 0 ? RemoveTree(path)
-                                                                          : fs::DiscardFile(path);
+    const bool removed =
+        (entry.attributes & fs::attr::kDirectory) != 0 ? RemoveTree(path) : fs::DiscardFile(path);
     if (!removed) return false;
   }
   return fs::RemoveFolder(folder).Ok();
@@ -102,8 +102,7 @@ platform::Error MakeFolders(const std::string& path) {
 }
 
 std::string Trimmed(std::string path) {
-  while (path.size() > 1 && (path.back() == '\\' || path.back() == '/') &&
-         !path.ends_with(":\\")) {
+  while (path.size() > 1 && (path.back() == '\\' || path.back() == '/') && !path.ends_with(":\\")) {
     path.pop_back();
   }
   return path;
@@ -152,6 +151,10 @@ class Builder {
       Fail("the output folder must not be the folder of files");
       return false;
     }
+    if (Exists(out_) && !(IsFolder(out_) && LooksLikeDiskSet(out_))) {
+      Fail(ForeignOutput());
+      return false;
+    }
     const ScriptReader read = ScriptBytesReader(script_);
     plan_ = ReadPlanFiles(read, kPlanSource, &numbers_);
     readme_ = read("Readme", "File");
@@ -179,14 +182,15 @@ class Builder {
     }
     const DiskSource& earlier = made_[at->second].source;
     if (earlier.input == source.input && earlier.compress == source.compress) return true;
-    Fail(why + ": " + source.name + " would have to be made from " + source.input +
-         " and from " + earlier.input + "; the run reads one file of that name");
+    Fail(why + ": " + source.name + " would have to be made from " + source.input + " and from " +
+         earlier.input + "; the run reads one file of that name");
     return false;
   }
 
   bool AddFirstDisk() {
     std::string setup = input_.setupProgram;
-    if (setup.empty()) setup = files_.Find(kSetupName).value_or(JoinPath(files_.folder, kSetupName));
+    if (setup.empty())
+      setup = files_.Find(kSetupName).value_or(JoinPath(files_.folder, kSetupName));
     if (!fs::FileExists(setup)) {
       Fail("the setup program " + setup + " is missing (give it with --setup)");
       return false;
@@ -196,7 +200,8 @@ class Builder {
                    kScriptName);
     if (!ok || readme_.empty()) return ok;
     if (readme_.find_first_of("\\:/") != std::string::npos) {
-      Fail("[Readme] File " + readme_ + " lies in another folder; this build puts the readme "
+      Fail("[Readme] File " + readme_ +
+           " lies in another folder; this build puts the readme "
            "beside SETUP.INI: name the file alone");
       return false;
     }
@@ -220,7 +225,8 @@ class Builder {
         continue;
       }
       if (Folded(source->name) == kScriptName) {
-        Fail("[CopyFile] " + key + ": SETUP.INI on the disk is the script itself, which this "
+        Fail("[CopyFile] " + key +
+             ": SETUP.INI on the disk is the script itself, which this "
              "build writes; install the file under another source name");
         ok = false;
         continue;
@@ -258,9 +264,8 @@ class Builder {
     }
     for (std::size_t i = 0; i < plan_.size(); ++i) {
       const MadeFile& file = made_[entryFile_[i]];
-      request.entries.push_back(SplitEntry{numbers_[i],
-                                           DiskItem{file.source.name, file.bytes.size()},
-                                           plan_[i].diskChange});
+      request.entries.push_back(SplitEntry{
+          numbers_[i], DiskItem{file.source.name, file.bytes.size()}, plan_[i].diskChange});
     }
     split_ = SplitOverDisks(request);
     if (!split_.ok) {
@@ -301,9 +306,10 @@ class Builder {
   }
 
   bool Write() {
-    if (Exists(partial_) && !(IsFolder(partial_) && LooksLikeDiskSet(partial_) &&
-                              RemoveTree(partial_))) {
-      Fail(partial_ + " is in the way (a set left from an earlier build that cannot be "
+    if (Exists(partial_) &&
+        !(IsFolder(partial_) && LooksLikeDiskSet(partial_) && RemoveTree(partial_))) {
+      Fail(partial_ +
+           " is in the way (a set left from an earlier build that cannot be "
            "removed, or something else of that name)");
       return false;
     }
@@ -346,7 +352,8 @@ class Builder {
       std::string now;
       result = fs::ReadAll(copied ? target : file.source.input, now);
       if (result.Failed() || now != file.input) {
-        Fail(file.source.input + " changed while it was being read; build again once it is "
+        Fail(file.source.input +
+             " changed while it was being read; build again once it is "
              "complete");
         return false;
       }
@@ -398,8 +405,7 @@ class Builder {
     NoteUnusedFiles();
     if (Exists(out_)) {
       if (!IsFolder(out_) || !LooksLikeDiskSet(out_)) {
-        Fail(out_ + " holds other things than a disk set made by this tool; it is left as it "
-             "is: choose a new or empty folder");
+        Fail(ForeignOutput());
         return false;
       }
       if (!RemoveTree(out_)) {
@@ -416,6 +422,12 @@ class Builder {
     return true;
   }
 
+  std::string ForeignOutput() const {
+    return out_ +
+           " holds other things than a disk set made by this tool; it is left as it is: "
+           "choose a new or empty folder";
+  }
+
   void NoteUnusedFiles() {
     std::set<std::string> used;
     for (const MadeFile& file : made_) used.insert(Folded(NameOf(file.source.input)));
@@ -423,11 +435,10 @@ class Builder {
     for (const auto& [folded, name] : files_.files) {
       if (used.contains(folded)) continue;
       const platform::text::SjisText sjis = platform::text::ToSjis(name);
-      report_.notes.push_back(
-          name + " is on no disk: the script does not name it" +
-          (sjis.Complete() ? std::string()
-                           : " (nor could it: Shift-JIS cannot hold " + sjis.unheld +
-                                 " of its name)"));
+      report_.notes.push_back(name + " is on no disk: the script does not name it" +
+                              (sjis.Complete() ? std::string()
+                                               : " (nor could it: Shift-JIS cannot hold " +
+                                                     sjis.unheld + " of its name)"));
     }
   }
 
@@ -442,9 +453,9 @@ class Builder {
   std::vector<FileEntry> plan_;
   std::vector<int> numbers_;
   std::string readme_;
-  std::vector<MadeFile> made_;                  // disk 1's own files first
-  std::map<std::string, std::size_t> index_;    // disk name (upper case) -> made_
-  std::vector<std::size_t> entryFile_;          // by plan entry: its file in made_
+  std::vector<MadeFile> made_;                // disk 1's own files first
+  std::map<std::string, std::size_t> index_;  // disk name (upper case) -> made_
+  std::vector<std::size_t> entryFile_;        // by plan entry: its file in made_
   SplitResult split_;
 };
 

@@ -36,8 +36,8 @@ std::string ManifestText(const std::string& scriptName, const std::vector<Manife
                      "where it came from. SHA256SUMS holds the same checksums for sha256sum "
                      "-c.\n";
   for (std::size_t disk = 0; disk < disks; ++disk) {
-    text += "\n" + DiskFolderName(disk) + " (" + std::to_string(DiskBytes(files, disk)) +
-            " bytes)\n";
+    text.append("\n").append(DiskFolderName(disk)).append(" (");
+    text.append(std::to_string(DiskBytes(files, disk))).append(" bytes)\n");
     for (const ManifestFile& file : files) {
       if (file.disk != disk) continue;
       text += std::to_string(disk + 1) + "  " + PaddedLeft(std::to_string(file.size), sizeWidth) +

@@ -15,11 +15,11 @@
 namespace setup::package {
 
 struct DiskSource {
-  std::string name;          // on the disk, as the script names it
-  std::string input;         // the file read
-  bool compress = false;     // SZDD-compressed from `input` while the disk is built
-  char missingChar = '\0';   // the character the compressed name lacks, recorded in its header
-  std::string origin;        // for the manifest: where it came from
+  std::string name;         // on the disk, as the script names it
+  std::string input;        // the file read
+  bool compress = false;    // SZDD-compressed from `input` while the disk is built
+  char missingChar = '\0';  // the character the compressed name lacks, recorded in its header
+  std::string origin;       // for the manifest: where it came from
 };
 
 // The source of one entry, or a message why there is none.

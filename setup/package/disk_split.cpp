@@ -98,8 +98,8 @@ SplitResult FillDisks(const SplitRequest& request, std::size_t markers) {
     if (disks.back().Used() + cost > capacity) {
       if (AllocatedSize(entry.source.size, request.unit) > capacity) {
         result.error = EntryName(entry) + " takes " +
-                       Bytes(AllocatedSize(entry.source.size, request.unit)) +
-                       ", more than the " + Bytes(capacity) +
+                       Bytes(AllocatedSize(entry.source.size, request.unit)) + ", more than the " +
+                       Bytes(capacity) +
                        " a disk holds; the run cannot read one file from two disks";
         return result;
       }

@@ -26,8 +26,8 @@ struct SplitEntry {
 };
 
 struct SplitRequest {
-  std::vector<DiskItem> firstDisk;  // disk 1's own files, the script among them
-  std::vector<SplitEntry> entries;  // in the plan's order
+  std::vector<DiskItem> firstDisk;        // disk 1's own files, the script among them
+  std::vector<SplitEntry> entries;        // in the plan's order
   std::optional<std::uint64_t> capacity;  // bytes a disk holds; none: no limit
   std::uint64_t unit = 512;               // the allocation unit (1: plain bytes)
   // How much the script grows with each marker the split adds ("(Dch)": 5 bytes), and which of
@@ -38,10 +38,10 @@ struct SplitRequest {
 
 struct SplitResult {
   bool ok = false;
-  std::string error;                   // why not, for people
-  std::vector<std::size_t> diskOf;     // by entry: its disk, from 0
-  std::vector<int> markersAdded;       // entry numbers that need a marker the script lacks
-  std::vector<std::uint64_t> used;     // by disk: the bytes its files take
+  std::string error;                // why not, for people
+  std::vector<std::size_t> diskOf;  // by entry: its disk, from 0
+  std::vector<int> markersAdded;    // entry numbers that need a marker the script lacks
+  std::vector<std::uint64_t> used;  // by disk: the bytes its files take
   std::size_t DiskCount() const { return used.size(); }
 };
 

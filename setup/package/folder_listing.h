@@ -17,7 +17,7 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 
 struct FolderListing {
   std::string folder;
-  platform::Error error;                      // the search's failure; the listing is then empty
+  platform::Error error;                     // the search's failure; the listing is then empty
   std::map<std::string, std::string> files;  // upper-case name -> name as found; no folders
   // The file's path, found regardless of case, or nothing.
   std::optional<std::string> Find(std::string_view name) const;

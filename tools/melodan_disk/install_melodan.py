@@ -170,10 +170,11 @@ class Session:
         return [p.stat().st_mtime_ns if p.exists() else None
                 for p in (TARGET / "Melodan.exe", DESKTOP_LINK)]
 
-    def check_install(self, melodan_exe: Path):
+    def check_install(self, melodan_exe: Path, convert_exe: Path):
         if self.setup.wait(30) != 0:
             self.problems.append(f"SETUP.EXE ended with exit code {self.setup.returncode}")
         expected = {"Melodan.exe": melodan_exe.read_bytes(),
+                    "MelodanConvert.exe": convert_exe.read_bytes(),
                     "melodan_README.htm": (self.disk / "melodan_README.htm").read_bytes()}
         for name, data in expected.items():
             path = TARGET / name
@@ -235,8 +236,10 @@ class Session:
 
 def main(argv=None):
     parser = argparse.ArgumentParser(description="Installs Melodan from its setup disk.")
-    parser.add_argument("--disk", type=Path, default=ROOT / "build/melodan-disk")
+    parser.add_argument("--disk", type=Path, default=ROOT / "build/melodan-disk/DISK1")
     parser.add_argument("--melodan", type=Path, default=ROOT / "build/win64/keyboard/Melodan.exe")
+    parser.add_argument("--convert", type=Path,
+                        default=ROOT / "build/win64/tools/record_convert/MelodanConvert.exe")
     parser.add_argument("--shots", type=Path, default=ROOT / "build/melodan-install")
     args = parser.parse_args(argv)
     if not (args.disk / "SETUP.EXE").is_file():
@@ -253,7 +256,7 @@ def main(argv=None):
         print(f"SETUP.EXE from {args.disk}")
         dialog = session.start_setup()
         session.click_through(dialog)
-        session.check_install(args.melodan)
+        session.check_install(args.melodan, args.convert)
         print("Melodan from its desktop shortcut")
         session.start_from_shortcut()
     except Failed as e:

@@ -1,7 +1,8 @@
-"""Tests of Melodan's setup disk as make_disk.py writes it: the same inputs give the same bytes;
-the script is Shift-JIS with CR LF and names only files that are on the disk; the shortcuts point
-at files the script installs; the compressed program expands to the program; a template the
-installer would misread is refused. Stand-in programs keep it quick (no build needed).
+"""Tests of Melodan's setup disk as make_disk.py and KaedeDisk make it: the same inputs give the
+same bytes; the script is Shift-JIS with CR LF and names only files that are on the disk; the
+shortcuts point at files the script installs; the compressed programs expand to the programs
+(by msexpand); the manifest's checksums hold (by sha256sum); a template the installer would
+misread is refused. Stand-in programs keep it quick; KaedeDisk must be built (native preset).
 
 Usage: python3 tools/melodan_disk/test_make_disk.py"""
 
@@ -44,12 +45,16 @@ class Disk(unittest.TestCase):
         self.program = b"".join(rng.randbytes(50) + bytes([rng.randrange(256)]) * 300
                                 for _ in range(40))
         self.melodan_exe.write_bytes(self.program)
+        self.convert_exe = self.work / "MelodanConvert.exe"
+        self.converter = b"MZ convert " + self.program[::-1]
+        self.convert_exe.write_bytes(self.converter)
 
     def tearDown(self):
         shutil.rmtree(self.work)
 
     def make(self, name="disk", **templates):
-        return make_disk.make_disk(self.work / name, self.setup_exe, self.melodan_exe, **templates)
+        return make_disk.make_disk(self.work / name, self.setup_exe, self.melodan_exe,
+                                   self.convert_exe, **templates)
 
     def template(self, text: str) -> Path:
         path = self.work / "SETUP.INI.template"
@@ -57,15 +62,23 @@ class Disk(unittest.TestCase):
         return path
 
     def test_same_inputs_give_the_same_bytes(self):
-        first, second = self.make("one"), self.make("two")
-        names = sorted(p.name for p in first.iterdir())
-        self.assertEqual(names, sorted(p.name for p in second.iterdir()))
+        first, second = self.make("one").parent, self.make("two").parent
+        names = sorted(str(p.relative_to(first)) for p in first.rglob("*"))
+        self.assertEqual(names, sorted(str(p.relative_to(second)) for p in second.rglob("*")))
         for name in names:
-            self.assertEqual((first / name).read_bytes(), (second / name).read_bytes(), name)
+            if (first / name).is_file():
+                self.assertEqual((first / name).read_bytes(), (second / name).read_bytes(), name)
         # A second build into the same folder leaves nothing of the first behind.
-        (first / "STALE.TXT").write_bytes(b"dropped from the script")
+        (first / "DISK1" / "STALE.TXT").write_bytes(b"dropped from the script")
         self.make("one")
-        self.assertEqual(names, sorted(p.name for p in first.iterdir()))
+        self.assertEqual(names, sorted(str(p.relative_to(first)) for p in first.rglob("*")))
+
+    def test_manifest_checksums_hold(self):
+        disk_set = self.make().parent
+        done = subprocess.run(["sha256sum", "-c", "SHA256SUMS"], cwd=disk_set,
+                              capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        self.assertEqual(done.stdout.count(": OK"), 6)
 
     def test_script_names_only_files_on_the_disk(self):
         disk = self.make()
@@ -79,7 +92,8 @@ class Disk(unittest.TestCase):
             source = value.split(",", 1)[0].split("|", 1)[0].rsplit("\\", 1)[1]
             self.assertIn(source.upper(), on_disk, value)
         self.assertIn(script["Readme"]["File"].upper(), on_disk)
-        self.assertEqual(sorted(sources), sorted(["MELODAN.EXE", "MELODAN_README.HTM"]))
+        self.assertEqual(sorted(sources),
+                         sorted(["MELODAN.EXE", "MELODANCONVERT.EXE", "MELODAN_README.HTM"]))
 
     def test_shortcuts_open_installed_files(self):
         script = read_script((self.make() / "SETUP.INI").read_bytes())
@@ -91,16 +105,19 @@ class Disk(unittest.TestCase):
         names = [v for k, v in script["ShortCut"].items() if k.startswith("Name")]
         self.assertTrue(any(n.startswith("(Dsk)Melodan,") for n in names), names)
         self.assertTrue(any(n.startswith("(Sta)Melodan\\Melodan,") for n in names), names)
-        # Melodan takes no file from its command line: no association, nothing started after.
+        # Records and MIDI files stay with the user's programs: no association, nothing started
+        # after the install.
         self.assertFalse(script.has_section("Relate"))
         self.assertFalse(script.has_section("ExecuteFile"))
 
-    def test_compressed_program_expands_to_the_program(self):
-        packed = (self.make() / make_disk.COMPRESSED_NAME).read_bytes()
-        self.assertEqual(packed[:8], b"SZDD\x88\xf0\x27\x33")
-        self.assertLess(len(packed), len(self.program))
-        expanded = subprocess.run(["msexpand"], input=packed, capture_output=True, check=True)
-        self.assertEqual(expanded.stdout, self.program)
+    def test_compressed_programs_expand_to_the_programs(self):
+        disk = self.make()
+        for name, program in (("MELODAN.EX_", self.program), ("MCONVERT.EX_", self.converter)):
+            packed = (disk / name).read_bytes()
+            self.assertEqual(packed[:8], b"SZDD\x88\xf0\x27\x33")
+            self.assertLess(len(packed), len(program))
+            expanded = subprocess.run(["msexpand"], input=packed, capture_output=True, check=True)
+            self.assertEqual(expanded.stdout, program, name)
 
     def test_readme_is_shift_jis_with_cr_lf(self):
         data = (self.make() / "README.TXT").read_bytes()
@@ -124,7 +141,7 @@ class Disk(unittest.TestCase):
         folder.mkdir()
         (folder / "letter.txt").write_text("keep me")
         with self.assertRaises(make_disk.DiskError):
-            make_disk.make_disk(folder, self.setup_exe, self.melodan_exe)
+            make_disk.make_disk(folder, self.setup_exe, self.melodan_exe, self.convert_exe)
         self.assertEqual((folder / "letter.txt").read_text(), "keep me")
 
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -210,10 +210,14 @@ std::optional<DiskSize> ParseDiskSize(const std::string& text) {
   if (at == 0) return std::nullopt;
   const std::string suffix = text.substr(at);
   int shift = 0;
-  if (suffix == "K" || suffix == "k") shift = 10;
-  else if (suffix == "M" || suffix == "m") shift = 20;
-  else if (suffix == "G" || suffix == "g") shift = 30;
-  else if (!suffix.empty()) return std::nullopt;
+  if (suffix == "K" || suffix == "k")
+    shift = 10;
+  else if (suffix == "M" || suffix == "m")
+    shift = 20;
+  else if (suffix == "G" || suffix == "g")
+    shift = 30;
+  else if (!suffix.empty())
+    return std::nullopt;
   if (value == 0 || value > (UINT64_MAX >> shift)) return std::nullopt;
   return DiskSize{value << shift, 0};
 }
@@ -257,8 +261,9 @@ int Build(const std::vector<stdfs::path>& args) {
     } else if (arg == "--out" || arg == "--files" || arg == "--setup") {
       if (!hasValue) return Usage(arg + " needs a path");
       const std::string path = FullPath(args[++i]);
-      (arg == "--out" ? input.outFolder : arg == "--files" ? input.filesFolder
-                                                           : input.setupProgram) = path;
+      (arg == "--out"     ? input.outFolder
+       : arg == "--files" ? input.filesFolder
+                          : input.setupProgram) = path;
     } else if (arg == "--disk-size") {
       if (!hasValue) return Usage("--disk-size needs a size");
       const std::optional<DiskSize> size = ParseDiskSize(tools::PathText(args[++i]));
@@ -278,17 +283,20 @@ int Build(const std::vector<stdfs::path>& args) {
   if (scripts.size() != 1) return Usage("build takes one script");
   if (input.outFolder.empty()) return Usage("build needs --out FOLDER");
   input.scriptPath = FullPath(scripts[0]);
-  if (input.filesFolder.empty()) input.filesFolder = FullPath(scripts[0].parent_path().empty() ? stdfs::path(".") : scripts[0].parent_path());
+  if (input.filesFolder.empty())
+    input.filesFolder =
+        FullPath(scripts[0].parent_path().empty() ? stdfs::path(".") : scripts[0].parent_path());
   input.unit = unit.value_or(mediumUnit != 0 ? mediumUnit : 512);
 
   const BuildReport report = BuildDiskSet(input);
   const std::string shown = tools::PathText(scripts[0]);
   if (!report.findings.empty()) {
-    tools::Say(stdout, brief ? FormatBrief(shown, report.findings)
-                             : FormatForPeople(shown, report.findings,
-                                               QuoteLines(report.checkedScript)));
+    tools::Say(stdout,
+               brief ? FormatBrief(shown, report.findings)
+                     : FormatForPeople(shown, report.findings, QuoteLines(report.checkedScript)));
   }
-  for (const std::string& note : report.notes) tools::Say(stdout, "KaedeDisk: note: " + note + "\n");
+  for (const std::string& note : report.notes)
+    tools::Say(stdout, "KaedeDisk: note: " + note + "\n");
   for (const std::string& error : report.errors) {
     tools::Say(stderr, "KaedeDisk: error: " + error + "\n");
   }

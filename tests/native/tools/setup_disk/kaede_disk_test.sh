@@ -1,6 +1,7 @@
 #!/bin/sh
 # KaedeDisk on the command line: its exit status for clean scripts, warnings (with and without
-# --werror), errors and wrong use; the brief form; paths relative to the current folder; the help.
+# --werror), errors and wrong use; the brief form; paths relative to the current folder; the help;
+# build: a set made from relative paths, refusals that publish nothing, wrong sizes.
 # Usage: kaede_disk_test.sh PATH-TO-KaedeDisk
 set -u
 tool=$1
@@ -43,8 +44,12 @@ expect 2 "no command"
 expect 2 "check without a script" check
 expect 2 "an unknown option" check SETUP.INI --fast
 expect 2 "a script that is not there" check none/SETUP.INI
-expect 2 "build, not yet there" build
-grep -q "not yet" err || { failures=$((failures + 1)); echo "FAIL: build says nothing of 'not yet'"; }
+expect 2 "build without a script" build --out set
+expect 2 "build without --out" build SETUP.INI
+for size in 0 12X -5 K 99999999999999999999G; do
+  expect 2 "build with the disk size '$size'" build SETUP.INI --out set --disk-size "$size"
+done
+expect 2 "build with a unit of 0" build SETUP.INI --out set --unit 0
 
 mkdir disk
 printf 'MZ' >disk/SETUP.EXE
@@ -71,6 +76,28 @@ expect 0 "the same file on a relative --source" check other/SETUP.INI --source o
 expect 1 "for people" check other/SETUP.INI --source disk
 holds "the summary" out "other/SETUP.INI: 1 error, 0 warnings"
 holds "the quoted line" out "      | File1=(App)\\C.TXT"
+
+mkdir files
+printf 'MZ' >files/SETUP.EXE
+printf 'text' >files/A.TXT
+head -c 3000 /dev/urandom >files/PROG.EXE  # it does not shrink below 1 KiB
+printf '[ProgramID]\r\nID=T\r\n[CopyFile]\r\nFile1=(App)\\A.TXT\r\nFile2=(App)\\PROG.EX_\r\n' \
+  >files/SETUP.INI
+expect 0 "a build from relative paths" build files/SETUP.INI --out set
+holds "the summary" out "KaedeDisk: 1 disk, 4 files in $work/set"
+for file in SETUP.EXE SETUP.INI A.TXT PROG.EX_; do
+  [ -f "set/DISK1/$file" ] || { failures=$((failures + 1)); echo "FAIL: no set/DISK1/$file"; }
+done
+(cd set && sha256sum --quiet -c SHA256SUMS) || { failures=$((failures + 1)); echo "FAIL: SHA256SUMS"; }
+cp -r set before
+expect 1 "a disk smaller than a file" build files/SETUP.INI --out set --disk-size 1K --unit 1 \
+  --files files
+grep -q "^KaedeDisk: error: File2 (PROG.EX_) takes [0-9]* bytes, more than the 1024 bytes a disk holds" err ||
+  { failures=$((failures + 1)); echo "FAIL: no reason for the refused size:"; cat err; }
+diff -r before set >/dev/null || { failures=$((failures + 1)); echo "FAIL: a refused build changed the set"; }
+[ -e set.partial ] && { failures=$((failures + 1)); echo "FAIL: set.partial left behind"; }
+expect 1 "an output folder of other files" build files/SETUP.INI --out disk
+[ -f disk/A.TXT ] || { failures=$((failures + 1)); echo "FAIL: the other folder was touched"; }
 
 echo "$passes passed, $failures failed"
 [ "$failures" = 0 ]
