@@ -358,6 +358,7 @@ TEST(ScriptCheck, MelodansOwnDiskIsClean) {
   disk.Put("SETUP.EXE", MakePe({}, true, false));
   disk.Put("README.TXT", platform::text::Utf8ToSjis("お読みください\r\n"));
   disk.Put("MELODAN.EX_", StoreAsSzdd(MakePe({}, true, false), '\0'));
+  disk.Put("MCONVERT.EX_", StoreAsSzdd(MakePe({}, true, false), '\0'));
   disk.Put("melodan_README.htm", "<html></html>");
   ExpectFindings(CheckScript({disk.At("SETUP.INI"), {disk.Path()}}), {});
 }
