@@ -3,8 +3,10 @@
 
 #include "platform/win32/window_system.h"
 
+
 #include <windows.h>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/peers/peer.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
@@ -41,12 +43,12 @@ void Win32WindowSystem::StartWindowDrag(TForm& form, int x, int y) {
   // The system's move command as if the caption had been pressed: the window follows the
   // pointer until the button is released.
   SendMessageW(reinterpret_cast<HWND>(peer->Handle()), WM_SYSCOMMAND, SC_MOVE | HTCAPTION,
-               MAKELPARAM(x, y));
+               MAKELPARAM(ToScreen(x), ToScreen(y)));
 }
 
 TextExtent Win32WindowSystem::MeasureText(const TFont& font, const std::string& text) {
   const WindowDc screen(nullptr);
-  int height = font.heightPx;
+  int height = ToScreen(font.heightPx);
   if (height <= 0) height = MulDiv(font.size, GetDeviceCaps(screen.Get(), LOGPIXELSY), 72);
   UniqueFont handle(CreateFontW(-height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic,
                                 FALSE, FALSE, CharsetOf(font), OUT_DEFAULT_PRECIS,
@@ -59,8 +61,9 @@ TextExtent Win32WindowSystem::MeasureText(const TFont& font, const std::string& 
   DrawTextW(screen.Get(), wide.c_str(), static_cast<int>(wide.size()), &bounds,
             DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
   SelectObject(screen.Get(), previous);
-  return TextExtent{text.empty() ? 0 : static_cast<int>(bounds.right),
-                    static_cast<int>(bounds.bottom)};
+  // Measured in the screen's pixels; the label's size is in the controls' pixels.
+  return TextExtent{text.empty() ? 0 : FromScreenCeil(static_cast<int>(bounds.right)),
+                    FromScreenCeil(static_cast<int>(bounds.bottom))};
 }
 
 }  // namespace platform::win32

@@ -10,6 +10,9 @@ import subprocess
 import time
 from pathlib import Path
 
+import screen_scale
+from screen_scale import scaled
+
 ROOT = Path(__file__).resolve().parents[2]
 BUILD = ROOT / "build" / "win64"
 WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"
@@ -23,7 +26,9 @@ def wine_path(path: Path) -> str:
 class Display:
     """A virtual X display of our own (no window manager)."""
 
-    def __init__(self, width=1024, height=768):
+    def __init__(self, width=None, height=None):
+        width = width or max(1024, scaled(1024))
+        height = height or max(768, scaled(768))
         n = 90
         while Path(f"/tmp/.X11-unix/X{n}").exists() or Path(f"/tmp/.X{n}-lock").exists():
             n += 1
@@ -57,13 +62,12 @@ class Melodan:
         if self.log.exists():
             self.log.unlink()
         env = dict(display.env)
-        # The same prefix as scripts/wine-run chooses.
-        cache = Path(os.environ.get("XDG_CACHE_HOME", str(Path.home() / ".cache")))
-        env.update(WINEPREFIX=os.environ.get("WINEPREFIX", str(cache / "melodan-wine")),
+        # The same prefix as scripts/wine-run chooses (one of its own at another resolution).
+        env.update(WINEPREFIX=os.environ.get("WINEPREFIX", str(screen_scale.default_prefix())),
                    WINEDEBUG="-all", WINEDLLOVERRIDES="winmm=n,b", MIDICAP_LOG=wine_path(self.log),
                    MIDICAP_DEVICES=devices, LANG="ja_JP.UTF-8")
         self.env = env
-        subprocess.run([str(ROOT / "scripts" / "wine-run"), "--prepare"], env=env, check=True)
+        screen_scale.prepare(env)
         self.proc = subprocess.Popen([WINE, str(workdir / "Melodan.exe"), *args], cwd=workdir, env=env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.started = time.monotonic()
@@ -93,7 +97,7 @@ class Melodan:
     def move(self, cx, cy):
         """Moves the pointer to client coordinates of the keyboard window."""
         # No --sync: it waits for a motion event, which never comes when the pointer is there.
-        self.xdo("mousemove", self.x + cx, self.y + cy)
+        self.xdo("mousemove", self.x + scaled(cx), self.y + scaled(cy))
         time.sleep(0.03)
 
     def click(self, cx, cy, button=1):
@@ -117,7 +121,7 @@ class Melodan:
 
     def screenshot(self, path: Path, width=720, height=120):
         subprocess.run(["import", "-window", "root", "-crop",
-                        f"{width}x{height}+{self.x}+{self.y}", str(path)],
+                        f"{scaled(width)}x{scaled(height)}+{self.x}+{self.y}", str(path)],
                        env=self.display.env, check=True)
 
     def screenshot_screen(self, path: Path):

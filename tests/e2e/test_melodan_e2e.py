@@ -11,8 +11,10 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from melodan_session import ROOT, Display, Melodan, wine_path  # noqa: E402
+import screen_scale  # noqa: E402
+from screen_scale import scaled  # noqa: E402
 
-OUT = ROOT / "build" / "e2e"
+OUT = ROOT / "build" / ("e2e" if screen_scale.DPI == 96 else f"e2e-{screen_scale.DPI}")
 RESULTS = []
 
 # Client coordinates of the controls (centres).
@@ -88,7 +90,9 @@ def drag_window(m: Melodan, dx, dy, seconds):
 def first_session(display: Display, record_file: Path):
     m = Melodan(display, OUT / "run1")
     try:
-        check("window appears 720 x 120", "Geometry: 720x120" in m.xdo("getwindowgeometry", m.window))
+        size = f"{scaled(720)}x{scaled(120)}"
+        check(f"window appears {size} (720 x 120 at {screen_scale.DPI} dpi)",
+              f"Geometry: {size}" in m.xdo("getwindowgeometry", m.window))
         time.sleep(0.5)
         m.screenshot(OUT / "idle.png")
         check("idle window is navy", pixel(OUT / "idle.png", 715, 46) in ("srgb(0,0,128)", "rgb(0,0,128)"),

@@ -28,15 +28,17 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import setup_package  # noqa: E402
+import screen_scale  # noqa: E402
+from screen_scale import scaled  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 BUILD = ROOT / "build" / "win64"
 SETUP_EXE = BUILD / "setup" / "SETUP.EXE"
 COMPONENT = BUILD / "wine-tests" / "test_component.dll"
-OUT = ROOT / "build" / "e2e-setup"
+OUT = ROOT / "build" / ("e2e-setup" if screen_scale.DPI == 96 else f"e2e-setup-{screen_scale.DPI}")
 WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"
 CACHE = Path(os.environ.get("XDG_CACHE_HOME", str(Path.home() / ".cache")))
-PREFIX = Path(os.environ.get("WINEPREFIX", str(CACHE / "melodan-wine")))
+PREFIX = Path(os.environ.get("WINEPREFIX", str(screen_scale.default_prefix())))
 PROGRAM_FILES = PREFIX / "drive_c" / "Program Files"
 TEAL = ("srgb(0,128,128)", "rgb(0,128,128)")
 RESULTS = []
@@ -84,7 +86,9 @@ def wait_for(predicate, timeout=10.0):
 class Display:
     """The display named by DISPLAY, or a virtual one of our own (no window manager)."""
 
-    def __init__(self, width=1024, height=768):
+    def __init__(self, width=None, height=None):
+        width = width or max(1024, scaled(1024))
+        height = height or max(768, scaled(768))
         self.proc = None
         if os.environ.get("DISPLAY"):
             self.env = dict(os.environ)
@@ -159,7 +163,7 @@ class Setup:
         self.display = display
         self.env = dict(display.env, WINEPREFIX=str(PREFIX), WINEDEBUG="-all", LANG="ja_JP.UTF-8")
         self.env.update(env)
-        subprocess.run([str(ROOT / "scripts" / "wine-run"), "--prepare"], env=self.env, check=True)
+        screen_scale.prepare(self.env)
         self.proc = subprocess.Popen([WINE, str(exe)], cwd=exe.parent, env=self.env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
@@ -206,7 +210,8 @@ def fresh_folder(path: Path):
 
 def is_dialog_size(geometry):
     """The dialog's client area is 489 x 313; its frame and caption add a little."""
-    return geometry is not None and 489 <= geometry[2] <= 560 and 313 <= geometry[3] <= 400
+    return (geometry is not None and scaled(489) <= geometry[2] <= scaled(560) and
+            scaled(313) <= geometry[3] <= scaled(400))
 
 
 def dialog_of(display: Display, title):

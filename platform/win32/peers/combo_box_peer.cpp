@@ -46,7 +46,7 @@ class ComboBoxPeer final : public Win32Peer {
   }
   RECT WindowRect() const override {
     RECT r = Win32Peer::WindowRect();
-    r.bottom += kComboListHeight;
+    r.bottom += ToScreen(kComboListHeight);
     return r;
   }
   void Created() override { Update(Aspect::Items); }

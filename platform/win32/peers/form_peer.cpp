@@ -350,7 +350,7 @@ class FormPeer final : public Win32Peer {
     sizeReported_ = true;
     RECT window;
     GetWindowRect(hwnd_, &window);
-    form_.Resized(window.right - window.left, window.bottom - window.top);
+    form_.Resized(FromScreen(window.right - window.left), FromScreen(window.bottom - window.top));
   }
 
   void GreyCloseItem() {
@@ -383,12 +383,17 @@ class FormPeer final : public Win32Peer {
     GetClientRect(hwnd_, &client);
     POINT origin{0, 0};
     ClientToScreen(hwnd_, &origin);
-    if (origin.x == form_.Left() && origin.y == form_.Top() && client.right == form_.Width() &&
-        client.bottom == form_.Height()) {
+    // In the controls' pixels: a place that came from the form's own bounds gives them back.
+    const int left = FromScreen(origin.x);
+    const int top = FromScreen(origin.y);
+    const int width = FromScreen(client.right);
+    const int height = FromScreen(client.bottom);
+    if (left == form_.Left() && top == form_.Top() && width == form_.Width() &&
+        height == form_.Height()) {
       return;
     }
     syncing_ = true;
-    form_.SetBounds(origin.x, origin.y, client.right, client.bottom);
+    form_.SetBounds(left, top, width, height);
     syncing_ = false;
   }
 

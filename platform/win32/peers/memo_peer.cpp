@@ -17,7 +17,9 @@ namespace {
 // An edit control holds at most this many characters; long records must fit.
 constexpr LPARAM kMemoTextLimit = 0x7FFFFFFE;
 // The read-only memo's text starts this far from its left edge, as in an edit control.
-constexpr int kTextMargin = 2;
+constexpr int kTextMargin96 = 2;
+// The margin in the screen's pixels.
+int TextMargin() { return ToScreen(kTextMargin96); }
 // Tab stops every so many average character widths, the system's default.
 constexpr int kTabColumns = 8;
 
@@ -297,7 +299,7 @@ class MemoPeer final : public Win32Peer {
       }
       columnsKnown_ = true;
     }
-    return std::max(maxColumns_ * charWidth_, measuredWidth_) + 2 * kTextMargin;
+    return std::max(maxColumns_ * charWidth_, measuredWidth_) + 2 * TextMargin();
   }
   int MaxLeft() { return std::max(0, ContentWidth() - static_cast<int>(ClientRect().right)); }
 
@@ -493,10 +495,10 @@ class MemoPeer final : public Win32Peer {
     }
     measuredWidth_ = std::max(measuredWidth_, width);
     const int client = ClientRect().right;
-    const int caret = kTextMargin + width;
+    const int caret = TextMargin() + width;
     int left = left_;
     if (caret < left_ || caret > left_ + client) {
-      left = caret <= client ? 0 : caret - client + kTextMargin;
+      left = caret <= client ? 0 : caret - client + TextMargin();
     }
     const int top = count - 1 - top_ >= PageLines() ? count - PageLines() : top_;
     ScrollTo(top, left);
@@ -517,7 +519,7 @@ class MemoPeer final : public Win32Peer {
     const int first = top_ + std::max<int>(0, area.top / lineHeight_);
     const int rows = static_cast<int>((area.bottom + lineHeight_ - 1) / lineHeight_);
     const int end = std::min(memo_.Count(), top_ + rows);
-    const int x = kTextMargin - left_;
+    const int x = TextMargin() - left_;
     int widest = 0;
     for (int i = first; i < end; ++i) {
       const int y = (i - top_) * lineHeight_;
@@ -537,7 +539,7 @@ class MemoPeer final : public Win32Peer {
               area.bottom};
     if (rest.top < rest.bottom) FillRect(dc, &rest, brush_.Get(background));
     RestoreDC(dc, saved);
-    if (widest + 2 * kTextMargin <= ContentWidth()) return false;
+    if (widest + 2 * TextMargin() <= ContentWidth()) return false;
     measuredWidth_ = widest;
     return true;
   }

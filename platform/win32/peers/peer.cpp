@@ -13,6 +13,12 @@ namespace platform::win32 {
 
 namespace {
 
+// Messages whose lParam is a position in the window's client area.
+bool IsClientMouseMessage(UINT msg) {
+  return (msg >= WM_MOUSEFIRST && msg <= WM_MBUTTONDBLCLK && msg != WM_MOUSEWHEEL) ||
+         msg == WM_MOUSEHOVER;
+}
+
 bool IsButtonPressOrRelease(UINT msg) {
   return msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_MBUTTONDOWN ||
          msg == WM_MBUTTONUP;
@@ -169,7 +175,8 @@ void Win32Peer::RegisterTool() {
 
 void Win32Peer::MakeFont() {
   const TFont& f = EffectiveFont(control_);
-  int height = f.heightPx;
+  // A size in points comes out in the screen's pixels by itself; one in pixels is at 96 per inch.
+  int height = ToScreen(f.heightPx);
   if (height <= 0) {
     const WindowDc screen(nullptr);
     height = MulDiv(f.size, GetDeviceCaps(screen.Get(), LOGPIXELSY), 72);
@@ -239,12 +246,17 @@ LRESULT Win32Peer::Route(UINT msg, WPARAM wParam, LPARAM lParam) {
   HWND hwnd = hwnd_;
   const bool outer = defaulted_;
   defaulted_ = false;
-  Message m{msg, wParam, lParam, 0};
+  // The control sees the mouse in its own pixels; the window class, in the screen's.
+  const bool mouse = IsClientMouseMessage(msg);
+  const LPARAM outerScreenPoint = screenPoint_;
+  if (mouse) screenPoint_ = lParam;
+  Message m{msg, wParam, mouse ? PointFromScreen(lParam) : lParam, 0};
   DispatchToControl(*control, m);
   // The handler may have destroyed the control, and this peer with it.
   if (PeerOfWindow(hwnd) != this) return m.result;
   const bool reached = defaulted_;
   defaulted_ = outer;
+  screenPoint_ = outerScreenPoint;
   // The portable control keeps left and middle presses from the window system; a system
   // control (a button, an arrow, a slider) cannot work without them.
   if (!reached && originalProc_ != nullptr && IsButtonPressOrRelease(msg)) {
@@ -255,6 +267,8 @@ LRESULT Win32Peer::Route(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void Win32Peer::DefaultHandler(Message& m) {
   defaulted_ = true;
+  // From here on the window's own handling: a mouse position in the screen's pixels again.
+  if (IsClientMouseMessage(m.msg)) m.lParam = screenPoint_;
   if (Reflect(m) || Own(m)) return;
   m.result = CallDefault(m.msg, m.wParam, m.lParam);
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/memo.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/window_system.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 
@@ -115,9 +116,10 @@ class Win32Peer : public WindowPeer {
   virtual void Prepare(Params& /*params*/) {}
   virtual void Created() {}
   virtual std::wstring WindowText() const { return Wide(control_.Caption()); }
+  // The window's place in the screen's pixels (the control's bounds are at 96 per inch).
   virtual RECT WindowRect() const {
-    return RECT{control_.Left(), control_.Top(), control_.Left() + control_.Width(),
-                control_.Top() + control_.Height()};
+    return ToScreen(RECT{control_.Left(), control_.Top(), control_.Left() + control_.Width(),
+                         control_.Top() + control_.Height()});
   }
   // Messages this kind of window handles itself; false leaves them to the class.
   virtual bool Own(Message& m);
@@ -165,6 +167,8 @@ class Win32Peer : public WindowPeer {
   WNDPROC originalProc_ = nullptr;
   // Whether the control passed the message being dispatched on to the window system.
   bool defaulted_ = false;
+  // The position of the mouse message in hand, in the screen's pixels.
+  LPARAM screenPoint_ = 0;
   HWND tooltip_ = nullptr;
   HWND toolOwner_ = nullptr;
 };

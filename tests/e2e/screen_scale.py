@@ -1,0 +1,32 @@
+"""The screen's pixels per inch for an end-to-end run: E2E_DPI (96 unless given). The programs lay
+out their windows in pixels of a 96-per-inch screen and scale them by the screen's pixels per
+inch; a test that presses at a control's place, or measures a window, scales its numbers the same
+way. A run at another resolution uses a Wine prefix of its own (melodan-wine-144 ...), whose
+LogPixels value is set before any program starts, so that the shared prefix stays at 96."""
+
+import os
+import subprocess
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+DPI = int(os.environ.get("E2E_DPI", "96"))
+SCALE = DPI / 96
+
+
+def scaled(value: float) -> int:
+    """A length or position of the 96-per-inch layout on this screen (rounded as the programs
+    round a control's edges, so that a press lands in the control's pixel it aims at)."""
+    return int(value * SCALE + 0.5)
+
+
+def default_prefix() -> Path:
+    cache = Path(os.environ.get("XDG_CACHE_HOME", str(Path.home() / ".cache")))
+    return cache / ("melodan-wine" if DPI == 96 else f"melodan-wine-{DPI}")
+
+
+def prepare(env: dict):
+    """Makes the prefix of `env` ready and sets its screen resolution."""
+    subprocess.run([str(ROOT / "scripts" / "wine-run"), "--prepare"], env=env, check=True)
+    subprocess.run([str(ROOT / "scripts" / "wine-run"), "reg", "add",
+                    "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                    "/d", str(DPI), "/f"], env=env, check=True, capture_output=True)
