@@ -26,6 +26,9 @@ python3 tools/layout/check_layout.py
 echo "== resources"
 python3 tools/genpictures/check_resources.py
 
+echo "== application manifests read back by wrestool (both widths)"
+python3 tests/interop/test_manifests.py
+
 echo "== Melodan's setup disk (its script, its files, the same bytes from the same inputs)"
 python3 tools/melodan_disk/test_make_disk.py
 
@@ -53,6 +56,10 @@ python3 tests/e2e/test_melodan_e2e.py
 
 echo "== end to end: SETUP.EXE under Wine with real key presses"
 python3 tests/e2e/test_setup_e2e.py
+
+echo "== end to end again on a screen of 144 pixels per inch (a Wine prefix of its own)"
+E2E_DPI=144 python3 tests/e2e/test_melodan_e2e.py
+E2E_DPI=144 python3 tests/e2e/test_setup_e2e.py
 
 echo "== fuzz (bad input)"
 sh tests/fuzz/run.sh 15

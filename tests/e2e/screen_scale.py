@@ -13,6 +13,12 @@ DPI = int(os.environ.get("E2E_DPI", "96"))
 SCALE = DPI / 96
 
 
+def use(dpi: int):
+    """Runs from here on at `dpi` (for scripts that compare resolutions in one run)."""
+    global DPI, SCALE
+    DPI, SCALE = dpi, dpi / 96
+
+
 def scaled(value: float) -> int:
     """A length or position of the 96-per-inch layout on this screen (rounded as the programs
     round a control's edges, so that a press lands in the control's pixel it aims at)."""

@@ -112,7 +112,8 @@ def first_session(display: Display, record_file: Path):
         m.key("Home")
         time.sleep(0.5)
         geo = m.xdo("getwindowgeometry", m.window)
-        check("size bar at 64 makes the window 460 x 94", "Geometry: 460x94" in geo, geo)
+        check("size bar at 64 makes the window 460 x 94",
+              f"Geometry: {scaled(460)}x{scaled(94)}" in geo, geo)
         hold(m, 85, 10, 150)  # upper column 12 at size 64 is the next octave's C
         time.sleep(0.2)
         check("press at size 64 sounds 60", note_ons(m)[-1][1] == 0x00643C9C)
