@@ -32,7 +32,7 @@ clang++ $flags -o "$out/unsetup_fuzz" "$root/tests/fuzz/unsetup_fuzz.cpp" \
   "$root"/platform/files/*.cpp "$root/platform/core/text.cpp" \
   "$root/platform/core/error.cpp" $sim_files
 package=""
-for f in install_checks pe_exports script_check script_findings script_layout script_vocabulary \
+for f in folder_listing install_checks pe_exports script_check script_findings script_layout script_vocabulary \
     value_checks; do
   package="$package $root/setup/package/$f.cpp"
 done
