@@ -3,7 +3,6 @@
 
 #include "platform/win32/window_system.h"
 
-
 #include <windows.h>
 
 #include "platform/win32/dpi.h"
