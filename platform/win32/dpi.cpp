@@ -2,52 +2,35 @@
 
 #include <windowsx.h>
 
+#include "platform/ui/screen_scale.h"
 #include "platform/win32/unique_handle.h"
 
 namespace platform::win32 {
-
-namespace {
-
-constexpr int kLayoutDpi = 96;
-
-// Floor division for positions left of or above a window's origin as well.
-int FloorDivide(long long numerator, long long denominator) {
-  long long quotient = numerator / denominator;
-  if ((numerator % denominator != 0) && ((numerator < 0) != (denominator < 0))) --quotient;
-  return static_cast<int>(quotient);
-}
-
-}  // namespace
 
 int ScreenDpi() {
   static const int dpi = [] {
     const WindowDc screen(nullptr);
     const int found = GetDeviceCaps(screen.Get(), LOGPIXELSX);
-    return found > 0 ? found : kLayoutDpi;
+    return found > 0 ? found : scale::kLayoutDpi;
   }();
   return dpi;
 }
 
-int ToScreen(int logical) { return MulDiv(logical, ScreenDpi(), kLayoutDpi); }
+int ToScreen(int logical) { return scale::ToScreen(logical, ScreenDpi()); }
 
 RECT ToScreen(const RECT& logical) {
   return RECT{ToScreen(logical.left), ToScreen(logical.top), ToScreen(logical.right),
               ToScreen(logical.bottom)};
 }
 
-int FromScreen(int pixels) { return MulDiv(pixels, kLayoutDpi, ScreenDpi()); }
+int FromScreen(int pixels) { return scale::FromScreen(pixels, ScreenDpi()); }
 
-int FromScreenCeil(int pixels) {
-  const int dpi = ScreenDpi();
-  return -FloorDivide(-static_cast<long long>(pixels) * kLayoutDpi, dpi);
-}
+int FromScreenCeil(int pixels) { return scale::FromScreenCeil(pixels, ScreenDpi()); }
 
-int PointFromScreen(int pixels) {
-  return FloorDivide(static_cast<long long>(pixels) * kLayoutDpi, ScreenDpi());
-}
+int PointFromScreen(int pixels) { return scale::PointFromScreen(pixels, ScreenDpi()); }
 
 LPARAM PointFromScreen(LPARAM packed) {
-  if (ScreenDpi() == kLayoutDpi) return packed;
+  if (ScreenDpi() == scale::kLayoutDpi) return packed;
   return MAKELPARAM(PointFromScreen(GET_X_LPARAM(packed)), PointFromScreen(GET_Y_LPARAM(packed)));
 }
 

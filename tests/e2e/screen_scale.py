@@ -19,10 +19,12 @@ def use(dpi: int):
     DPI, SCALE = dpi, dpi / 96
 
 
-def scaled(value: float) -> int:
-    """A length or position of the 96-per-inch layout on this screen (rounded as the programs
-    round a control's edges, so that a press lands in the control's pixel it aims at)."""
-    return int(value * SCALE + 0.5)
+def scaled(value: int) -> int:
+    """A length or position of the 96-per-inch layout on this screen: the first screen pixel of
+    that layout pixel, so that a press lands in the pixel it aims at (the programs take a press
+    to the layout pixel it lies in, rounding down). For the lengths the tests check (whole or
+    half pixels at 144 and 192) it is also the programs' own rounding."""
+    return -((-value * DPI) // 96)
 
 
 def default_prefix() -> Path:
