@@ -37,4 +37,7 @@ def prepare(env: dict):
     subprocess.run([str(ROOT / "scripts" / "wine-run"), "--prepare"], env=env, check=True)
     subprocess.run([str(ROOT / "scripts" / "wine-run"), "reg", "add",
                     "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
-                    "/d", str(DPI), "/f"], env=env, check=True, capture_output=True)
+                    "/d", str(DPI), "/f"], env=env, check=True,
+                   # Not a pipe: a Wine server started by this call outlives it and would hold
+                   # a pipe open.
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -1,5 +1,5 @@
-"""Both programs at several screen resolutions under Wine (the LogPixels value of a prefix of
-their own for each: melodan-wine at 96, melodan-wine-144, melodan-wine-192):
+"""Both programs at several screen resolutions under Wine (one prefix of their own,
+melodan-wine-figures, whose LogPixels value is set before each start):
 
 - screenshots of Melodan.exe (its window) and of SETUP.EXE (the whole screen, its readme shown)
   at 96, 144 and 192 pixels per inch, in build/dpi-shots/;
@@ -45,12 +45,22 @@ def pid_of(name: str) -> int:
     return 0
 
 
+WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
+
+
+PREFIX = Path(os.environ.get("XDG_CACHE_HOME", str(Path.home() / ".cache"))) / "melodan-wine-figures"
+
+
 def use(dpi: int) -> dict:
-    """The environment of a run at `dpi`, its prefix ready."""
+    """The environment of a run at `dpi`: the same prefix each time, its LogPixels set, its server
+    running (a server started for the first program would be timed with it)."""
     screen_scale.use(dpi)
-    os.environ["WINEPREFIX"] = str(screen_scale.default_prefix())
+    os.environ["WINEPREFIX"] = str(PREFIX)
     env = dict(os.environ, WINEDEBUG="-all", LANG="ja_JP.UTF-8")
     screen_scale.prepare(env)
+    # It stays, serving the programs started later.
+    subprocess.Popen([WINESERVER, "-p", "300"], env=env, stdout=subprocess.DEVNULL,
+                     stderr=subprocess.DEVNULL)
     return env
 
 
