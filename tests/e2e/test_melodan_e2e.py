@@ -37,6 +37,8 @@ def check(name, ok, detail=""):
 
 
 def pixel(path: Path, x: int, y: int) -> str:
+    """The colour of a screenshot of the window at a place of the 96-per-inch layout."""
+    x, y = scaled(x), scaled(y)
     return subprocess.run(["convert", str(path), "-format", f"%[pixel:p{{{x},{y}}}]", "info:"],
                           capture_output=True, text=True).stdout.strip()
 
