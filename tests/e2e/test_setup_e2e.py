@@ -210,8 +210,9 @@ def fresh_folder(path: Path):
 
 def is_dialog_size(geometry):
     """The dialog's client area is 489 x 313; its frame and caption add a little."""
-    return (geometry is not None and scaled(489) <= geometry[2] <= scaled(560) and
-            scaled(313) <= geometry[3] <= scaled(400))
+    low = screen_scale.DPI / 96  # the client area's size may be rounded down on the screen
+    return (geometry is not None and int(489 * low) <= geometry[2] <= scaled(560) and
+            int(313 * low) <= geometry[3] <= scaled(400))
 
 
 def dialog_of(display: Display, title):
