@@ -19,6 +19,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
 import screen_scale  # noqa: E402
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from process_stats import pid_of, rss_kib  # noqa: E402
 from melodan_session import BUILD, ROOT, WINE, Display, Melodan  # noqa: E402
 
 SETUP = BUILD / "setup" / "SETUP.EXE"
@@ -27,27 +29,7 @@ TITLE = "Melodan セットアップ"
 README = "Melodan をお使いになる前にお読みください。\r\n" * 3
 
 
-def rss_kib(pid: int) -> int:
-    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
-        if line.startswith("VmRSS:"):
-            return int(line.split()[1])
-    return 0
-
-
-def pid_of(name: str) -> int:
-    for p in Path("/proc").iterdir():
-        if p.name.isdigit():
-            try:
-                if name in (p / "cmdline").read_bytes().decode(errors="replace"):
-                    return int(p.name)
-            except OSError:
-                pass
-    return 0
-
-
 WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
-
-
 PREFIX = Path(os.environ.get("XDG_CACHE_HOME", str(Path.home() / ".cache"))) / "melodan-wine-figures"
 
 

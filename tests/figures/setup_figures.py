@@ -18,28 +18,12 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from process_stats import pid_of, rss_kib  # noqa: E402
 from melodan_session import BUILD, ROOT, WINE, Display, Melodan  # noqa: E402
 
 SETUP = BUILD / "setup" / "SETUP.EXE"
 TITLE = "図表用セットアップ"
-
-
-def rss_kib(pid: int) -> int:
-    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
-        if line.startswith("VmRSS:"):
-            return int(line.split()[1])
-    return 0
-
-
-def pid_of(name: str) -> int:
-    for p in Path("/proc").iterdir():
-        if p.name.isdigit():
-            try:
-                if name in (p / "cmdline").read_bytes().decode(errors="replace"):
-                    return int(p.name)
-            except OSError:
-                pass
-    return 0
 
 
 def wine_env(display: Display) -> dict:
