@@ -39,13 +39,14 @@ TEST_F(ControlsOnWin32, WaitForMessageSleepsUntilItsTimeOrAMessage) {
   EXPECT_LT(MsSince(start), 10.0);
   Application().ProcessMessages();
 
-  // A message from another thread wakes the wait.
+  // A message from another thread wakes the wait. The time is taken before the thread starts:
+  // the thread may well run its 20 ms before this thread is back.
   const HWND target = FormHwnd();
+  start = Clock::now();
   std::thread poster([target] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     PostMessageW(target, WM_NULL, 0, 0);
   });
-  start = Clock::now();
   windows.WaitForMessage(windows.NowUs() + 2000000);
   const double wokenMs = MsSince(start);
   poster.join();
