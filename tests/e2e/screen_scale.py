@@ -35,6 +35,8 @@ def default_prefix() -> Path:
 def prepare(env: dict):
     """Makes the prefix of `env` ready and sets its screen resolution."""
     subprocess.run([str(ROOT / "scripts" / "wine-run"), "--prepare"], env=env, check=True)
+    if DPI == 96:
+        return  # Wine's own default: the shared prefix is left as it is
     subprocess.run([str(ROOT / "scripts" / "wine-run"), "reg", "add",
                     "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
                     "/d", str(DPI), "/f"], env=env, check=True,

@@ -113,6 +113,9 @@ def main():
                   f"(ratio {t192 / t96:.3f}); working set {r96} KiB at 96, {r192} KiB at 192 "
                   f"(ratio {r192 / r96:.3f}); median of {rounds}, runs alternating")
     finally:
+        # The server kept running would outlive the virtual display its programs were shown on.
+        subprocess.run([WINESERVER, "-k"], env=dict(os.environ, WINEPREFIX=str(PREFIX)),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         display.close()
         shutil.rmtree(work, ignore_errors=True)
 
