@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/error.h"
 #include "platform/files/profile_document.h"
 #include "setup/install/script/run_macros.h"
 #include "setup/install/script/script_reader.h"
@@ -33,6 +34,8 @@ bool IsFullPath(std::string_view expanded);
 std::string FolderOf(std::string_view path);
 // Upper case, as the platform compares file names.
 std::string Folded(std::string_view path);
+// The system's message for an error code without its line end ("error N" when it has none).
+std::string ErrorText(platform::Error code);
 
 // Every "(" + letters + ")" of a value that is a macro written in another case ("(app)").
 std::vector<std::string> MistypedMacros(std::string_view value);

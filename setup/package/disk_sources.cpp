@@ -83,15 +83,6 @@ bool ReadInput(const std::string& path, std::string& bytes, std::string& problem
 
 }  // namespace
 
-std::string ErrorText(platform::Error code) {
-  std::string text = fs::SystemMessage(code);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
-    text.pop_back();
-  }
-  if (text.empty()) text = "error " + std::to_string(code.Code());
-  return text;
-}
-
 std::optional<DiskSource> ResolveEntrySource(const FileEntry& entry, const FolderListing& files,
                                              std::string& problem) {
   const std::string name(FileNamePart(entry.source));

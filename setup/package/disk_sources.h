@@ -31,7 +31,4 @@ std::optional<DiskSource> ResolveEntrySource(const FileEntry& entry, const Folde
 bool ProduceDiskFile(const DiskSource& source, std::string& input, std::string& bytes,
                      std::string& problem);
 
-// The system's message for an error code, without its line end.
-std::string ErrorText(platform::Error code);
-
 }  // namespace setup::package

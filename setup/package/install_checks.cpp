@@ -45,11 +45,9 @@ class Disks {
     for (const std::string& folder : folders) {
       disks_.push_back(ListFiles(folder));
       if (disks_.back().error.Ok()) continue;
-      std::string why = fs::SystemMessage(disks_.back().error);
-      while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
       c.Add(Severity::kError, 0,
-            "source folder " + Quote(folder) + " cannot be listed" +
-                (why.empty() ? std::string() : ": " + why));
+            "source folder " + Quote(folder) +
+                " cannot be listed: " + ErrorText(disks_.back().error));
     }
   }
 

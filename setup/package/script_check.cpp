@@ -77,6 +77,15 @@ std::string FolderOfScript(std::string_view path) {
 
 }  // namespace
 
+std::string ErrorText(platform::Error code) {
+  std::string text = platform::fs::SystemMessage(code);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+    text.pop_back();
+  }
+  if (text.empty()) text = "error " + std::to_string(code.Code());
+  return text;
+}
+
 MacroFolders PlaceholderFolders() {
   MacroFolders folders;
   folders.target = kTarget;
@@ -195,10 +204,7 @@ std::vector<Finding> CheckScript(const CheckInput& input) {
   std::string bytes;
   const platform::Error read = platform::fs::ReadAll(input.scriptPath, bytes, kLargestScript);
   if (read.Failed()) {
-    std::string why = platform::fs::SystemMessage(read);
-    while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
-    if (why.empty()) why = "error " + std::to_string(read.Code());
-    return {{Severity::kError, 0, "cannot read the script: " + why}};
+    return {{Severity::kError, 0, "cannot read the script: " + ErrorText(read)}};
   }
   return CheckScriptBytes(bytes, input);
 }
