@@ -34,6 +34,8 @@ bool IsFullPath(std::string_view expanded);
 std::string FolderOf(std::string_view path);
 // Upper case, as the platform compares file names.
 std::string Folded(std::string_view path);
+// Every `from` in `text` replaced by `to`.
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
 // The system's message for an error code without its line end ("error N" when it has none).
 std::string ErrorText(platform::Error code);
 

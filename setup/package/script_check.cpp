@@ -32,13 +32,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kShown = 
 // A script larger than this is no setup script; reading it would only cost memory.
 constexpr std::uint64_t kLargestScript = 16u << 20;
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
-
 bool IsAsciiLetters(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -76,6 +69,14 @@ std::string FolderOfScript(std::string_view path) {
 }
 
 }  // namespace
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  if (from.empty()) return;
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
 
 std::string ErrorText(platform::Error code) {
   std::string text = platform::fs::SystemMessage(code);
