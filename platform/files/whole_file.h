@@ -15,5 +15,9 @@ namespace platform::fs {
 Error ReadAll(const std::string& path, std::string& bytes, std::uint64_t largest = 0x7FFFFFFF);
 // Creates or replaces the file.
 Error WriteAll(const std::string& path, std::string_view bytes);
+// Adds the bytes at the end of the file, made when it is not there; each call reaches the file
+// before it returns, so that a process that dies afterwards leaves what was appended. Others may
+// read the file meanwhile.
+Error AppendAll(const std::string& path, std::string_view bytes);
 
 }  // namespace platform::fs

@@ -2,6 +2,9 @@
 
 #include "platform/sim/machine.h"
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <set>
 
 #include "platform/system/machine.h"
@@ -46,6 +49,20 @@ std::string detail::ReportedTempFolder() { return sim::State().setup.tempFolder;
 std::string detail::ReportedWindowsFolder() { return sim::State().setup.windowsFolder; }
 std::string detail::ReportedSystemFolder() { return sim::State().setup.systemFolder; }
 std::string ProgramPath() { return sim::State().setup.programPath; }
+
+std::string LocalTimestamp() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", local.tm_year + 1900,
+                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                static_cast<int>(ms.count()));
+  return text;
+}
 std::string FirstArgument() { return sim::State().setup.firstArgument; }
 std::string ArgumentText() { return sim::State().setup.argumentText; }
 

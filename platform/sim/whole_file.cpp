@@ -93,4 +93,16 @@ Error WriteAll(const std::string& path, std::string_view bytes) {
   return out ? error::kSuccess : error::kAccessDenied;
 }
 
+Error AppendAll(const std::string& path, std::string_view bytes) {
+  std::string host;
+  if (const Error result = HostPath(path, host); result.Failed()) return result;
+  if (!MayReplace(path)) return error::kAccessDenied;
+  errno = 0;
+  std::ofstream out(host, std::ios::binary | std::ios::app);
+  if (!out) return PlatformCode(errno != 0 ? errno : EACCES, host);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return out ? error::kSuccess : error::kAccessDenied;
+}
+
 }  // namespace platform::fs

@@ -33,6 +33,9 @@ std::string FirstArgument();
 // (quotes kept): a document name given without quotes may hold blanks.
 std::string ArgumentText();
 
+// The machine's local time to the millisecond, "2026-12-15 21:34:03.123", for logs.
+std::string LocalTimestamp();
+
 // A name held by one process of the machine at a time, until the holder ends or lets it go.
 class InstanceLock {
  public:

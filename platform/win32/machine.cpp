@@ -45,6 +45,15 @@ std::string detail::ReportedSystemFolder() {
   return AskForFolder([](DWORD size, wchar_t* out) { return GetSystemDirectoryW(out, size); });
 }
 
+std::string LocalTimestamp() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  char text[32];
+  wsprintfA(text, "%04u-%02u-%02u %02u:%02u:%02u.%03u", now.wYear, now.wMonth, now.wDay, now.wHour,
+            now.wMinute, now.wSecond, now.wMilliseconds);
+  return text;
+}
+
 std::string ProgramPath() {
   std::wstring buffer(MAX_PATH, L'\0');
   for (;;) {

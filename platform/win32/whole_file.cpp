@@ -59,4 +59,16 @@ Error WriteAll(const std::string& path, std::string_view bytes) {
   return result;
 }
 
+Error AppendAll(const std::string& path, std::string_view bytes) {
+  const UniqueFile file(CreateFileW(Wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return LastError();
+  DWORD written = 0;
+  if (!bytes.empty() &&
+      !WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
+    return LastError();
+  }
+  return written == bytes.size() ? error::kSuccess : error::kDiskFull;
+}
+
 }  // namespace platform::fs

@@ -1,31 +1,30 @@
 #include "setup/install/completion_phase.h"
 
 #include "platform/system/shell_open.h"
-#include "platform/ui/window_system.h"
 
 namespace setup {
 
 namespace {
 
-namespace mb = platform::mb;
-
 void OfferFailureDetails(const InstallRun& run, RunHost& host) {
   host.ShowStatus("一部の処理に失敗しました．");
   (void)host.ProcessMessagesAndCheckAbort();
-  const int answer = host.Ask(
-      "フォルダの作成・ファイルのコピーで，一部の処理が失敗しました．\r詳細を表示しますか？",
-      "警告", mb::kYesNo | mb::kIconWarning);
-  if (answer != mb::kIdYes) return;
+  if (Ask(host, QuestionKind::kShowInstallFailures) != Answer::kYes) return;
   host.ShowFailuresAndWait("作成・コピー処理失敗　詳細表示", FailureLines(run.failureText),
                            "セットアップ開始(&S)");
 }
 
-void StartProgram(const ExecuteRequest& request, RunHost& host) {
-  if (platform::shell::Open(request.program, request.parameters)) return;
-  host.Ask(
-      "終了後プログラムの起動に失敗しました．\riniファイルの記述ミスの可能性があります．\r"
-      "プログラム提供者へご報告ください．",
-      "警告", mb::kOk | mb::kIconWarning);
+void StartProgram(const ExecuteRequest& request, InstallRun& run, RunHost& host) {
+  if (Ask(host, QuestionKind::kStartInstalledProgram, request.program, request.parameters) !=
+      Answer::kYes) {
+    run.Log("program not started: " + request.program);
+    return;
+  }
+  if (platform::shell::Open(request.program, request.parameters)) {
+    run.Log("program started: " + request.program);
+    return;
+  }
+  (void)Ask(host, QuestionKind::kProgramNotStarted, request.program);
 }
 
 }  // namespace
@@ -48,23 +47,20 @@ void CompleteInstall(const std::string& executeFile, InstallRun& run, RunHost& h
   if (!reboot) {
     host.ShowStatus("セットアップが完了しました．");
     (void)host.ProcessMessagesAndCheckAbort();
-    host.Ask(
-        "セットアップが完了しました．\r\rプログラムのアンセットアップ（アンインストール）は，\r"
-        "「アプリケーションの追加と削除」から行ってください．",
-        "完了", mb::kOk | mb::kIconInformation);
+    (void)Ask(host, QuestionKind::kInstallCompleted);
   } else {
     host.ShowStatus("Windowsを再起動する必要があります．");
     (void)host.ProcessMessagesAndCheckAbort();
   }
   if (executeFile.empty()) return;
   if (reboot) {
-    if (!host.AskToRestart()) {
-      host.Ask("Windowsを再起動すると，セットアップが完了します．", "情報",
-               mb::kOk | mb::kIconWarning);
+    run.restartNeeded = true;
+    if (Ask(host, QuestionKind::kRestartNow) != Answer::kYes) {
+      (void)Ask(host, QuestionKind::kRestartFinishesSetup);
     }
     return;
   }
-  StartProgram(ResolveExecuteFile(executeFile, run.folders), host);
+  StartProgram(ResolveExecuteFile(executeFile, run.folders), run, host);
 }
 
 }  // namespace setup

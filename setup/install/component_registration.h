@@ -9,10 +9,8 @@
 
 namespace setup {
 
-inline constexpr std::string_view kRegistrationCaption = "OCX/DLL登録エラー";
-
 // True when the file was loaded, has the entry and the entry returned 0; otherwise the reason
-// was shown in a box and the result is false.
+// was told to the host and the result is false.
 bool RegisterComponent(RunHost& host, const std::string& file);
 
 }  // namespace setup

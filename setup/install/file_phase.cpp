@@ -5,8 +5,8 @@
 
 #include "platform/files/file_system.h"
 #include "platform/files/lz/lz_file.h"
-#include "platform/ui/window_system.h"
 #include "setup/install/component_registration.h"
+#include "setup/install/disk_folders.h"
 #include "setup/util/fileutil.h"
 #include "setup/util/strutil.h"
 
@@ -48,29 +48,68 @@ void CountCopied(std::size_t index, const FileEntry& entry, InstallRun& run) {
   }
 }
 
-// Asks for the next disk until its first file is there. False when the user refuses.
-bool ChangeDisk(const std::string& source, InstallRun& run, RunHost& host) {
-  ++run.diskNumber;
-  for (;;) {
-    const int answer =
-        host.Ask(std::to_string(run.diskNumber) + "枚目のディスクに交換してください．",
-                 "ディスク交換", platform::mb::kOkCancel | platform::mb::kIconInformation);
-    if (answer != platform::mb::kIdOk) return false;
-    if (fs::FileExists(source)) return true;
+// The source as the run takes it now: below the disk folder the run has moved to, when it has.
+std::string CurrentSource(const FileEntry& entry, const InstallRun& run) {
+  if (run.currentSourceFolder.empty() || run.currentSourceFolder == run.sourceFolder) {
+    return entry.source;
   }
+  if (entry.source.rfind(run.sourceFolder, 0) != 0) return entry.source;
+  return run.currentSourceFolder + entry.source.substr(run.sourceFolder.size());
 }
 
+std::string RelativeSource(const FileEntry& entry, const InstallRun& run) {
+  if (entry.source.rfind(run.sourceFolder, 0) == 0) {
+    return entry.source.substr(run.sourceFolder.size());
+  }
+  return std::string(FileNamePart(entry.source));
+}
+
+std::string Listed(const std::vector<std::string>& folders) {
+  std::string text;
+  for (const std::string& folder : folders) text += (text.empty() ? "" : ", ") + folder;
+  return text;
+}
+
+// The next disk: a sibling DISKn folder that holds the file is taken without a word; otherwise
+// the user is asked until the file is there. False when the user refuses, or when nobody can
+// swap the disk and the file is nowhere.
+bool ChangeDisk(const FileEntry& entry, InstallRun& run, RunHost& host) {
+  const std::string standing =
+      run.currentSourceFolder.empty() ? run.sourceFolder : run.currentSourceFolder;
+  const std::string relative = RelativeSource(entry, run);
+  const LaterDiskSearch sibling = FindOnLaterDisk(standing, relative);
+  if (!sibling.folder.empty()) {
+    run.currentSourceFolder = sibling.folder;
+    run.diskNumber = sibling.disk;
+    run.Log("disk " + std::to_string(sibling.disk) + " taken from " + sibling.folder);
+    return true;
+  }
+  ++run.diskNumber;
+  const std::string source = CurrentSource(entry, run);
+  for (;;) {
+    if (Ask(host, QuestionKind::kInsertDisk, source, {}, run.diskNumber) != Answer::kYes) break;
+    if (fs::FileExists(source)) return true;
+    if (host.AnswersByPolicy()) break;
+  }
+  std::vector<std::string> lookedIn{standing};
+  lookedIn.insert(lookedIn.end(), sibling.lookedIn.begin(), sibling.lookedIn.end());
+  run.Log("failure: disk " + std::to_string(run.diskNumber) + " not found: " + relative +
+          " is not in " + Listed(lookedIn));
+  return false;
+}
+
+// Whether an existing destination is replaced, and why, for the log.
 bool MayReplace(const std::string& source, const std::string& destination, const InstallRun& run,
-                RunHost& host) {
+                RunHost& host, std::string_view& why) {
   if (!run.overwrite) {
-    const std::string question = destination +
-                                 "\r\rこのファイルは既に存在します．\r"
-                                 "上書きしてもよろしいですか？";
-    return host.Ask(question, "上書き確認", platform::mb::kYesNo | platform::mb::kIconQuestion) ==
-           platform::mb::kIdYes;
+    const bool yes = Ask(host, QuestionKind::kReplaceFile, destination) == Answer::kYes;
+    why = yes ? "replaced (answer)" : "kept (answer)";
+    return yes;
   }
   // Only an older file is replaced; ages compare as the platform packs them, signed.
-  return fs::FileAge(destination) < fs::FileAge(source);
+  const bool older = fs::FileAge(destination) < fs::FileAge(source);
+  why = older ? "replaced (older)" : "kept (the installed file is as new or newer)";
+  return older;
 }
 
 void ShowProgress(int k, int n, const InstallRun& run, RunHost& host) {
@@ -86,9 +125,12 @@ void ShowProgress(int k, int n, const InstallRun& run, RunHost& host) {
 
 // A component registers itself from the installed path, whether it was copied now or kept;
 // a failure has been shown by the registration and is not one of the run's.
-void RegisterIfAsked(const FileEntry& entry, const std::string& destination, RunHost& host) {
+void RegisterIfAsked(const FileEntry& entry, const std::string& destination, InstallRun& run,
+                     RunHost& host) {
   if (RegistersComponent(entry.options) && fs::FileExists(destination)) {
-    (void)RegisterComponent(host, destination);
+    const bool registered = RegisterComponent(host, destination);
+    run.Log("component " + std::string(registered ? "registered: " : "not registered: ") +
+            destination);
   }
 }
 
@@ -104,7 +146,8 @@ bool InSystemFolders(const std::string& path, const MacroFolders& folders) {
 
 struct FileOutcome {
   platform::Error error;
-  bool recorded = false;  // the destination goes into the uninstall list
+  bool recorded = false;          // the destination goes into the uninstall list
+  std::string_view what = "new";  // what became of the destination, for the log
 };
 
 // Steps of one entry from the copy on: the overwrite rule, the copy, the registration.
@@ -112,15 +155,24 @@ FileOutcome InstallOne(const FileEntry& entry, const std::string& source,
                        const std::string& destination, InstallRun& run, RunHost& host) {
   FileOutcome outcome;
   bool copy = true;
-  if (fs::FileExists(destination)) copy = MayReplace(source, destination, run, host);
+  if (fs::FileExists(destination)) copy = MayReplace(source, destination, run, host, outcome.what);
   if (copy) outcome.error = CopyFileForced(source, destination);
   // A file the user chose to keep is the user's own, and a newer one left in the Windows or
   // system folder is the system's: the uninstall must delete neither.
   const bool keptByUser = !copy && !run.overwrite;
   const bool systemFileKept = !copy && InSystemFolders(destination, run.folders);
   outcome.recorded = outcome.error.Ok() && !keptByUser && !systemFileKept;
-  RegisterIfAsked(entry, destination, host);
+  RegisterIfAsked(entry, destination, run, host);
   return outcome;
+}
+
+void LogFile(const std::string& source, const std::string& destination, bool expanded,
+             const FileOutcome& outcome, const InstallRun& run) {
+  std::string line = "file: " + source + " -> " + destination;
+  if (expanded) line += " (expanded)";
+  line.append(": ").append(outcome.what);
+  line += outcome.error.Ok() ? ": ok" : ": failed: " + SystemErrorText(outcome.error);
+  run.Log(line);
 }
 
 }  // namespace
@@ -159,34 +211,44 @@ PhaseEnd CopyPlanFiles(const std::vector<FileEntry>& planFiles, InstallRun& run,
   const int n = static_cast<int>(planFiles.size());
   for (int k = 1; k <= n; ++k) {
     const FileEntry& entry = planFiles[static_cast<std::size_t>(k - 1)];
+    // An abort confirmed during the pause after the last file (which ends the pause) ends the
+    // run before it asks for a disk or expands a file.
+    if (host.ProcessMessagesAndCheckAbort()) return PhaseEnd::kAbortRequested;
     std::string destination = ExpandRunMacros(entry.destination, run.folders);
-    if (entry.diskChange && !ChangeDisk(entry.source, run, host)) {
-      return EndRunWithBox(host, kCannotGoOn, "致命的エラー");
+    if (entry.diskChange && !ChangeDisk(entry, run, host)) {
+      return EndRun(host, Question{QuestionKind::kCannotGoOnWithoutDisk}, true);
     }
-    if (!fs::FileExists(entry.source)) continue;  // not on this disk: skipped without a word
-    std::string source = entry.source;
+    const std::string entrySource = CurrentSource(entry, run);
+    if (!fs::FileExists(entrySource)) {  // not on this disk: skipped without a word
+      run.Log("file skipped, not on this disk: " + entrySource);
+      continue;
+    }
+    std::string source = entrySource;
     std::optional<Expansion> expansion;
     if (entry.compressed) {
-      expansion = CopyExpandFile(entry.source, destination, run.folders.temp);
+      expansion = CopyExpandFile(entrySource, destination, run.folders.temp);
       source = expansion->file;
       destination = expansion->destination;
     }
     host.ShowStatus("ファイルをコピーしています．．．\rCopying -> " + destination);
-    if (host.ProcessMessagesAndCheckAbort()) return PhaseEnd::kAbortRequested;
+    if (host.ProcessMessagesAndCheckAbort()) {
+      if (expansion) (void)DeleteFileForced(expansion->file);
+      return PhaseEnd::kAbortRequested;
+    }
     FileOutcome outcome;
     if (expansion && expansion->result.Failed()) {
       // A damaged or unreadable compressed file: its own reason, and nothing is installed. A
       // component already in place is registered all the same, as after any failed copy.
       outcome.error = expansion->result;
-      RegisterIfAsked(entry, destination, host);
+      outcome.what = "not installed";
+      RegisterIfAsked(entry, destination, run, host);
     } else {
       outcome = InstallOne(entry, source, destination, run, host);
     }
     if (expansion) (void)DeleteFileForced(expansion->file);
+    LogFile(entrySource, destination, expansion.has_value(), outcome, run);
     CountCopied(static_cast<std::size_t>(k - 1), entry, run);
     ShowProgress(k, n, run, host);
-    if (host.ProcessMessagesAndCheckAbort()) return PhaseEnd::kAbortRequested;
-    host.Pause(run.setupSpeed);
     if (outcome.error.Failed()) {
       run.AddFailure("<File> ", destination, outcome.error);
     } else if (outcome.recorded) {
@@ -194,7 +256,10 @@ PhaseEnd CopyPlanFiles(const std::vector<FileEntry>& planFiles, InstallRun& run,
         run.AddUnrecorded("<File> ", destination);
       }
     }
+    host.Pause(run.setupSpeed);
   }
+  // An abort confirmed during the last file's pause.
+  if (host.ProcessMessagesAndCheckAbort()) return PhaseEnd::kAbortRequested;
   host.ShowProgressFrame(false);
   return PhaseEnd::kDone;
 }

@@ -13,6 +13,7 @@ PhaseEnd MakePlanFolders(const std::vector<std::string>& planFolders, InstallRun
     if (host.ProcessMessagesAndCheckAbort()) return PhaseEnd::kAbortRequested;
     const platform::Error made = platform::fs::MakeFolder(path);
     if (made.Ok() || made == platform::error::kAlreadyExists) {
+      run.Log((made.Ok() ? "folder made: " : "folder exists: ") + path);
       run.Record(run.deleteFolders, "<Folder> ", path);
     } else {
       run.AddFailure("<Folder> ", path, made);

@@ -1,6 +1,5 @@
 #include "setup/install/install_run.h"
 
-#include "platform/ui/window_system.h"
 #include "setup/install/run_host.h"
 #include "setup/util/fileutil.h"
 
@@ -8,8 +7,10 @@ namespace setup {
 
 void InstallRun::AddFailure(std::string_view marker, std::string_view path, platform::Error error) {
   failureText.append(marker).append(path).append("\r\n");
-  failureText.append(SystemErrorText(error)).append("\r\n");
+  const std::string reason = SystemErrorText(error);
+  failureText.append(reason).append("\r\n");
   ++failureCount;
+  Log("failure: " + std::string(marker) + std::string(path) + ": " + reason);
 }
 
 void InstallRun::Record(SlotList& list, std::string_view marker, std::string_view text) {
@@ -20,11 +21,12 @@ void InstallRun::AddUnrecorded(std::string_view marker, std::string_view text) {
   failureText.append(marker).append(text).append("\r\n");
   failureText.append(kNotRecorded).append("\r\n");
   ++failureCount;
+  Log("failure: " + std::string(marker) + std::string(text) + ": not recorded, the list is full");
 }
 
-PhaseEnd EndRunWithBox(RunHost& host, std::string_view text, std::string_view caption) {
-  host.Ask(text, caption, platform::mb::kOk | platform::mb::kIconError);
-  return PhaseEnd::kAbortEnding;
+PhaseEnd EndRun(RunHost& host, const Question& notice, bool declined) {
+  (void)Ask(host, notice);
+  return declined && !host.AnswersByPolicy() ? PhaseEnd::kDeclined : PhaseEnd::kAbortEnding;
 }
 
 }  // namespace setup

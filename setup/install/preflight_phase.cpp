@@ -1,11 +1,11 @@
 #include "setup/install/preflight_phase.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/core/text.h"
 #include "platform/files/file_system.h"
-#include "platform/ui/window_system.h"
 #include "setup/install/script/script_reader.h"
 #include "setup/util/fileutil.h"
 #include "setup/util/ini_file.h"
@@ -14,12 +14,10 @@
 namespace setup {
 
 namespace fs = platform::fs;
-namespace mb = platform::mb;
 
 namespace {
 
-bool HasRoom(std::string_view folderBoxText, std::uint64_t needed) {
-  std::uint64_t free = 0;
+bool HasRoom(std::string_view folderBoxText, std::uint64_t needed, std::uint64_t& free) {
   return fs::FreeBytes(LeftPart(folderBoxText, 3), free).Ok() && free > needed;
 }
 
@@ -32,16 +30,14 @@ bool IsFullPath(std::string_view path) {
 }
 
 // Why the folder cannot be the target, or nothing.
-std::string RefusalOf(std::string_view target) {
-  if (!IsFullPath(target)) {
-    return "セットアップフォルダは，ドライブ名から始まるフォルダで指定してください．";
-  }
+std::optional<Question> RefusalOf(std::string_view target) {
+  if (!IsFullPath(target)) return Question{QuestionKind::kTargetNotFullPath, std::string(target)};
   const platform::text::SjisText sjis = platform::text::ToSjis(target);
-  if (!sjis.Complete()) {
-    return "セットアップフォルダに使えない文字が含まれています：" + sjis.unheld;
-  }
-  return {};
+  if (!sjis.Complete()) return Question{QuestionKind::kTargetUnheldCharacters, sjis.unheld};
+  return std::nullopt;
 }
+
+const Question kCannotGoOnNotice{QuestionKind::kCannotGoOn};
 
 void MergeList(const ScriptReader& record, std::string_view section, std::string_view key, int last,
                SlotList& list) {
@@ -56,12 +52,13 @@ PhaseEnd CheckDiskSpace(std::string_view folderBoxText, InstallRun& run, RunHost
   if (!run.sizeKnown) return PhaseEnd::kDone;
   host.ShowStatus("ディスクの空き容量をチェックしています．．．");
   (void)host.ProcessMessagesAndCheckAbort();  // the folder check is the next abort point
-  if (!HasRoom(folderBoxText, run.totalBytes)) {
-    const int answer = host.Ask(
-        "ディスクの空き容量が不足しているため，エラーになる可能性があります．\r"
-        "このままセットアップを続行しますか？",
-        "空き容量不足", mb::kYesNo | mb::kIconQuestion);
-    if (answer != mb::kIdYes) return EndRunWithBox(host, kCannotGoOn, kStopCaption);
+  if (std::uint64_t free = 0; !HasRoom(folderBoxText, run.totalBytes, free)) {
+    run.Log("free space on " + std::string(LeftPart(folderBoxText, 3)) + ": " +
+            std::to_string(free) + " bytes, the files take " + std::to_string(run.totalBytes));
+    if (Ask(host, QuestionKind::kContinueWithLowSpace, std::string(folderBoxText)) !=
+        Answer::kYes) {
+      return EndRun(host, kCannotGoOnNotice, true);
+    }
   }
   host.Pause(run.setupSpeed);
   return PhaseEnd::kDone;
@@ -71,26 +68,31 @@ PhaseEnd CheckTargetFolder(std::string_view folderBoxText, InstallRun& run, RunH
   host.ShowStatus("フォルダをチェックしています．．．");
   if (host.ProcessMessagesAndCheckAbort()) return PhaseEnd::kAbortRequested;
   const std::string target(folderBoxText);
-  if (const std::string refusal = RefusalOf(target); !refusal.empty()) {
-    return EndRunWithBox(host, refusal, kStopCaption);
-  }
+  if (const std::optional<Question> refusal = RefusalOf(target)) return EndRun(host, *refusal);
   run.folders.target = target;
-  if (FolderExists(target)) return PhaseEnd::kDone;
-  const int answer = host.Ask(target + "\r\rこのフォルダは存在しません．作成してもよろしいですか？",
-                              "フォルダ作成", mb::kYesNo | mb::kIconQuestion);
-  if (answer != mb::kIdYes) return EndRunWithBox(host, kCannotGoOn, kStopCaption);
+  if (FolderExists(target)) {
+    run.Log("target folder: " + target + " (exists)");
+    return PhaseEnd::kDone;
+  }
+  if (Ask(host, QuestionKind::kCreateTargetFolder, target) != Answer::kYes) {
+    return EndRun(host, kCannotGoOnNotice, true);
+  }
   // Every level, the last one too when the text has no trailing backslash; judged by the folder
   // being there afterwards.
   (void)ForceFolders(AddBackslash(target, "B"));
-  if (IsFolder(target)) return PhaseEnd::kDone;
-  host.Ask("セットアップフォルダの作成に失敗しました．\r\rプログラム作者へご報告ください．",
-           "致命的エラー", mb::kOk | mb::kIconError);
-  return EndRunWithBox(host, kCannotGoOn, kStopCaption);
+  if (IsFolder(target)) {
+    run.Log("folder made: " + target);
+    return PhaseEnd::kDone;
+  }
+  run.Log("failure: the target folder could not be made: " + target);
+  (void)Ask(host, QuestionKind::kTargetNotMade, target);
+  return EndRun(host, kCannotGoOnNotice);
 }
 
 void MergePreviousRecord(InstallRun& run) {
   const std::string path = RemoveBackslash(run.folders.target, "B") + "\\UNSETUP.INI";
   if (!fs::FileExists(path)) return;
+  run.Log("earlier uninstall record taken over: " + path);
   const ScriptReader record = BindIniReader(ReadIniString, path);
   MergeList(record, "DeleteFolder", "Folder", kDeleteFolderSlots, run.deleteFolders);
   MergeList(record, "DeleteFile", "File", kDeleteFileSlots, run.deleteFiles);

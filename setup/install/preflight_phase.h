@@ -10,8 +10,6 @@
 
 namespace setup {
 
-inline constexpr std::string_view kStopCaption = "セットアップ中止";
-
 // Only while the sizes are known: more free bytes than the sources hold, or the user's consent.
 // `folderBoxText`: the target folder as the dialog's box holds it; its drive is asked.
 PhaseEnd CheckDiskSpace(std::string_view folderBoxText, InstallRun& run, RunHost& host);

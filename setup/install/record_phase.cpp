@@ -106,20 +106,80 @@ void WriteRecord(const RecordRequest& request, InstallRun& run, const std::strin
   if (written.Failed()) {
     (void)DeleteFileForced(temporary);
     run.AddFailure("<SetupFile> ", path, written);
+    return;
   }
+  run.Log("uninstall record written: " + path);
 }
 
-void WriteSystemEntry(const RecordRequest& request, InstallRun& run,
-                      const std::string& uninstallKey) {
+bool EndsWithExe(std::string_view path) {
+  return path.size() > 4 && MapString(path.substr(path.size() - 4), kLcmapUppercase) == ".EXE";
+}
+
+// The first installed program a shortcut points at; the uninstaller when there is none.
+std::string EntryIcon(const InstallRun& run, const std::string& uninstaller) {
+  for (const std::string& target : run.shortcutTargets) {
+    if (EndsWithExe(target) && fs::FileExists(target)) return target;
+  }
+  return uninstaller;
+}
+
+// What the recorded files take on the disk now, in KiB rounded up: the files of an earlier
+// install into the same folder count too, since one uninstall removes them all.
+std::uint32_t InstalledKilobytes(const InstallRun& run) {
+  std::uint64_t bytes = 0;
+  for (const std::string& slot : run.deleteFiles.Slots()) {
+    if (slot.empty()) continue;
+    fs::FileSearch search{std::string(FileEntryPath(slot))};
+    if (search.Found() && fs::IsCountableSize(search.Current().size)) {
+      bytes += search.Current().size;
+    }
+  }
+  const std::uint64_t kilobytes = (bytes + 1023) / 1024;
+  return kilobytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(kilobytes);
+}
+
+struct EntryValue {
+  std::string name;
+  std::string text;
+  std::uint32_t number = 0;
+  bool isNumber = false;
+};
+
+// The values of the system's list of programs. The names are the system's own.
+std::vector<EntryValue> EntryValues(const RecordRequest& request, const InstallRun& run) {
   const std::string uninstaller = InFolder(run.folders.windows, kUninstallerName);
   // Both paths quoted: an unquoted program path with a blank in it would let the system start
   // another program ("C:\Program.exe") in its place.
   const std::string command =
       "\"" + uninstaller + "\" \"" + RecordPathIn(request.targetFolder) + "\"";
+  std::vector<EntryValue> values = {
+      {"DisplayName", request.entryName},
+      {"UninstallString", command},
+      {"QuietUninstallString", command + " " + std::string(kSilentSwitch)},
+      {"DisplayIcon", EntryIcon(run, uninstaller)},
+      {"InstallLocation", AddBackslash(request.targetFolder, "B")},
+      {"EstimatedSize", {}, InstalledKilobytes(run), true},
+      {"NoModify", {}, 1, true},
+      {"NoRepair", {}, 1, true},
+  };
+  if (!request.version.empty()) values.push_back({"DisplayVersion", request.version});
+  if (!request.publisher.empty()) values.push_back({"Publisher", request.publisher});
+  return values;
+}
+
+void WriteSystemEntry(const RecordRequest& request, InstallRun& run,
+                      const std::string& uninstallKey) {
   registry::Key key;
   platform::Error written = registry::Key::Create(registry::Root::kLocalMachine, uninstallKey, key);
-  if (written.Ok()) written = key.SetString("DisplayName", request.entryName);
-  if (written.Ok()) written = key.SetString("UninstallString", command);
+  for (const EntryValue& value : EntryValues(request, run)) {
+    if (written.Failed()) break;
+    written = value.isNumber ? key.SetDword(value.name, value.number)
+                             : key.SetString(value.name, value.text);
+    if (written.Ok()) {
+      run.Log("uninstall entry value: " + value.name + " = " +
+              (value.isNumber ? std::to_string(value.number) : value.text));
+    }
+  }
   if (written.Failed())
     run.AddFailure("<Registry> ", "HKEY_LOCAL_MACHINE\\" + uninstallKey, written);
 }

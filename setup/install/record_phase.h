@@ -22,7 +22,12 @@ struct RecordRequest {
   std::string unsetupTitle;
   std::string entryName;                // [Title] UnSetupKey, the uninstall title by default
   std::vector<std::string> deleteKeys;  // the script's [DeleteRegistry] keys
+  std::string version;                  // [ProgramID] Version: the entry's DisplayVersion
+  std::string publisher;                // [ProgramID] Publisher: the entry's Publisher
 };
+
+// The switch that makes the uninstaller run silently; the entry's QuietUninstallString ends in it.
+inline constexpr std::string_view kSilentSwitch = "/S";
 
 // The running program's file, put aside in the temporary folder before the first file is copied:
 // by the time the record is written another disk may be in the drive. Failures are the record

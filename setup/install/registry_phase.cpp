@@ -44,6 +44,9 @@ PhaseEnd WritePlanRegistry(const std::vector<RegistryEntry>& planRegistry, Insta
     if (host.ProcessMessagesAndCheckAbort()) return PhaseEnd::kAbortRequested;
     if (const platform::Error written = WriteEntry(entry, run.folders); written.Failed()) {
       run.AddFailure("<Registry> ", entry.key + "\\" + entry.valueName, written);
+    } else {
+      run.Log("registry value: " + entry.key + "\\" + entry.valueName + " = " +
+              ExpandRunMacros(entry.value, run.folders));
     }
   }
   return PhaseEnd::kDone;

@@ -1,7 +1,6 @@
 #include "setup/install/relate_phase.h"
 
 #include "platform/system/registry.h"
-#include "platform/ui/window_system.h"
 #include "setup/util/strutil.h"
 
 namespace setup {
@@ -12,10 +11,7 @@ namespace registry = platform::registry;
 constexpr auto kClasses = registry::Root::kClassesRoot;
 
 bool UserAccepts(const RelateName& name, const RelateFile& file, RunHost& host) {
-  const std::string question = "拡張子 *." + name.extension + " を\r" + file.program +
-                               "\rに関連付けします．よろしいですか？";
-  return host.Ask(question, "関連付けの確認", platform::mb::kYesNo | platform::mb::kIconQuestion) ==
-         platform::mb::kIdYes;
+  return Ask(host, QuestionKind::kMakeAssociation, name.extension, file.program) == Answer::kYes;
 }
 
 // The extension's slot in the list, compared without regard to case; nothing when none has it.
@@ -88,6 +84,9 @@ PhaseEnd WritePlanRelates(const std::vector<RelateEntry>& planRelates, InstallRu
     }
     if (const platform::Error written = WriteAssociation(name, file); written.Failed()) {
       run.AddFailure("<Relate> ", "." + name.extension, written);
+    } else {
+      run.Log("association: ." + name.extension + " -> " + name.extension +
+              std::string(kOwnTypeSuffix) + " (" + OpenCommand(file.program) + ")");
     }
   }
   return PhaseEnd::kDone;

@@ -1,11 +1,15 @@
 #pragma once
-// What an install or uninstall run needs of the window that shows it. The runs are engines below
-// the dialog: they speak to it only through this interface, which the dialog implements, so a
-// whole run can be driven without a window, with scripted answers.
+// What an install or uninstall run needs of whatever shows it. The runs are engines below the
+// dialog: they speak to it only through this interface. The dialog implements it for a person at
+// the screen (or for a watched run nobody answers); the silent host of an unattended run shows
+// nothing; tests drive whole runs with scripted answers.
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "setup/install/question.h"
+#include "setup/install/run_log.h"
 
 namespace setup {
 
@@ -26,17 +30,26 @@ class RunHost {
   // Lets the window handle what is waiting (repaints, a click on its button); true when the user
   // has confirmed an abort, at this check point or earlier.
   [[nodiscard]] virtual bool ProcessMessagesAndCheckAbort() = 0;
-  // Waits while the window stays painted and answers.
+  // Waits while the window stays painted and answers; ends early once an abort is confirmed.
   virtual void Pause(int milliseconds) = 0;
-  // A message box with the platform's buttons and icon (platform::mb); the button chosen.
-  virtual int Ask(std::string_view text, std::string_view caption, unsigned flags) = 0;
-  // The system's own question whether to restart now, owned by the window; true when the user
-  // agreed (the system then restarts by itself).
-  virtual bool AskToRestart() = 0;
+  // The answer to the question: the user's, or the policy's when nobody is asked.
+  virtual Answer AnswerQuestion(const Question& question) = 0;
+  // Nobody is asked: every answer comes from the unattended policy.
+  virtual bool AnswersByPolicy() const = 0;
   // Shows the lines under the heading in place of the dialog's groups and waits until the user
   // has read them and asked to go on; then the button is the run's `startCaption`, disabled.
   virtual void ShowFailuresAndWait(std::string_view heading, const std::vector<std::string>& lines,
                                    std::string_view startCaption) = 0;
+  // The run's log (one that writes nothing when none was asked for).
+  virtual RunLog& Log() = 0;
 };
+
+// Asks the host and writes the question, its answer and who gave it to the log. The runs ask
+// through this, never through the host directly.
+Answer Ask(RunHost& host, const Question& question);
+inline Answer Ask(RunHost& host, QuestionKind kind, std::string subject = {},
+                  std::string detail = {}, int number = 0) {
+  return Ask(host, Question{kind, std::move(subject), std::move(detail), number});
+}
 
 }  // namespace setup

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "setup/install/exit_code.h"
 #include "setup/install/install_run.h"
 #include "setup/install/run_host.h"
 #include "setup/install/script/install_plan.h"
@@ -31,6 +32,9 @@ struct SetupProgress {
   PhaseEnd end = PhaseEnd::kDone;  // kDone: the files are in place, the later phases may follow
   InstallPlan plan;
   InstallRun run;
+
+  // How the run ended, for its exit code.
+  RunResult Result() const;
 };
 
 SetupProgress RunSetupToTheLastFile(const SetupRequest& request, RunHost& host);

@@ -64,7 +64,9 @@ PhaseEnd MakePlanShortcuts(const std::vector<ShortcutEntry>& planShortcuts, Inst
     if (error.Failed()) {
       run.AddFailure("<ShortCut> ", path, error);
     } else if (!path.empty()) {
+      run.Log("shortcut: " + path + " -> " + link.target);
       run.Record(run.deleteShortcuts, "<ShortCut> ", path);
+      run.shortcutTargets.push_back(link.target);
     }
   }
   return PhaseEnd::kDone;

@@ -1,14 +1,14 @@
 #include "setup/shell/main_dialog.h"
 
 #include "platform/core/services.h"
-#include "platform/system/shell_notify.h"
 #include "platform/system/shell_open.h"
 #include "platform/ui/application.h"
-#include "setup/install/script/script_reader.h"
 #include "setup/install/setup_run.h"
+#include "setup/install/unattended_policy.h"
 #include "setup/shell/backdrop.h"
+#include "setup/shell/question_boxes.h"
+#include "setup/shell/run_requests.h"
 #include "setup/uninstall/uninstall_run.h"
-#include "setup/util/fileutil.h"
 #include "setup/util/strutil.h"
 
 namespace setup {
@@ -134,7 +134,33 @@ void TfrmMain::FormActivate() {
   if (startedUp_) return;
   startedUp_ = true;
   DisableCloseItem();
-  ApplyStartOutcome(StartUp(values_));
+  const StartOutcome outcome = StartUp(values_);
+  for (const std::string& line : StartLogLines(values_, outcome)) values_.log.Write(line);
+  if (outcome.state == StartState::kFatal) {
+    values_.exitCode = outcome.scriptUnreadable ? ExitCode::kScriptUnreadable : ExitCode::kFailed;
+  }
+  ApplyStartOutcome(outcome);
+  if (values_.commandLine.display == Display::kPassive) StartUnattended(outcome);
+}
+
+void TfrmMain::StartUnattended(const StartOutcome& outcome) {
+  switch (outcome.state) {
+    case StartState::kFatal:
+      EndRun();
+      return;
+    case StartState::kReadme:
+      fraReadme->SetVisible(false);
+      break;
+    case StartState::kReady:
+    case StartState::kUninstall:
+      break;
+  }
+  platform::Application().ProcessMessages();  // the dialog as it starts, before the run
+  if (values_.runMode == RunMode::kUnsetup) {
+    RunUnSetup();
+  } else {
+    RunSetup();
+  }
 }
 
 void TfrmMain::ApplyStartOutcome(const StartOutcome& outcome) {
@@ -202,7 +228,7 @@ void TfrmMain::btnReferClick() {
 }
 
 void TfrmMain::ConfirmAbort() {
-  const int answer = Ask(
+  const int answer = ShowBox(
       "ここでセットアップを中断すると，すでにコピー済みのファイルは削除されません．\r"
       "一度，セットアップを完了してから，アンセットアップ（アンインストール）することをおすすめし"
       "ます．\r\r本当にセットアップを中断しますか？",
@@ -217,8 +243,8 @@ void TfrmMain::ConfirmAbort() {
 void TfrmMain::FormCloseQuery(bool& canClose) {
   if (backdrop_.Enabled()) return;
   const int answer =
-      Ask("セットアップ・アンセットアップは終了していません．\r終了してもよろしいですか？",
-          "終了確認", platform::mb::kYesNo | platform::mb::kIconQuestion);
+      ShowBox("セットアップ・アンセットアップは終了していません．\r終了してもよろしいですか？",
+              "終了確認", platform::mb::kYesNo | platform::mb::kIconQuestion);
   if (answer != platform::mb::kIdYes) {
     canClose = false;
     return;
@@ -227,15 +253,8 @@ void TfrmMain::FormCloseQuery(bool& canClose) {
 }
 
 void TfrmMain::FormClose() {
-  // The working copy goes; the script or record it was made from never does.
-  if (!values_.scriptFile.empty() && !values_.scriptIsOriginal) {
-    (void)DeleteFileForced(values_.scriptFile);
-  }
-  using platform::system::ShellChange;
-  for (const ShellChange change :
-       {ShellChange::kAssociationChanged, ShellChange::kItemUpdated, ShellChange::kFolderUpdated}) {
-    platform::system::NotifyShell(change);
-  }
+  FinishProgram(values_);
+  LogExitCode(values_);
 }
 
 void TfrmMain::AllowClosing() {
@@ -249,21 +268,11 @@ void TfrmMain::EndRun() { AllowClosing(); }
 
 void TfrmMain::RunSetup() {
   values_.abortRequested = false;
-  SetupRequest request;
-  request.script = ScriptFileReader(values_.scriptFile);
-  request.sourceFolder = values_.sourceFolder;
-  request.folders.programFiles = values_.programFilesFolder;
-  request.folders.windows = values_.windowsFolder;
-  request.folders.system = values_.systemFolder;
-  request.folders.temp = values_.tempFolder;
-  request.setupSpeed = values_.setupSpeed;
-  request.folderBoxText = txtFolder->Text();
-  request.overwrite = chkOverWrite->Checked();
-  request.ticked = {chkSCutDesktop->Checked(), chkSCutStartMenu->Checked(),
-                    chkSCutStartUp->Checked(), chkSCutSendTo->Checked()};
-  request.programId = values_.programId;
-  request.unsetupTitle = values_.unsetupTitle;
-  (void)setup::RunSetup(request, *this);
+  const SetupRequest request =
+      MakeSetupRequest(values_, txtFolder->Text(), chkOverWrite->Checked(),
+                       {chkSCutDesktop->Checked(), chkSCutStartMenu->Checked(),
+                        chkSCutStartUp->Checked(), chkSCutSendTo->Checked()});
+  values_.exitCode = ExitCodeOf(setup::RunSetup(request, *this).Result());
   EndRun();
 }
 
@@ -272,12 +281,9 @@ void TfrmMain::RunUnSetup() {
   btnEnd->SetEnabled(false);
   ShowStatus("アンセットアップ（アンインストール）を行っています．．．");
   (void)ProcessMessagesAndCheckAbort();  // a repaint: the uninstall has no abort
-  UninstallRequest request;
-  request.recordFile = values_.scriptFile;
-  request.tempFolder = values_.tempFolder;
-  request.windowsFolder = values_.windowsFolder;
-  request.systemFolder = values_.systemFolder;
-  values_.programId = RunUninstall(request, *this).programId;
+  const UninstallOutcome outcome = RunUninstall(MakeUninstallRequest(values_), *this);
+  values_.programId = outcome.programId;
+  values_.exitCode = ExitCodeOf(outcome.Result());
   EndRun();
 }
 
@@ -320,17 +326,35 @@ bool TfrmMain::ProcessMessagesAndCheckAbort() {
 void TfrmMain::Pause(int milliseconds) {
   auto& windows = platform::Windows();
   const std::int64_t until = windows.NowUs() + std::int64_t{milliseconds} * 1000;
-  while (windows.NowUs() < until && !platform::Application().Terminated()) {
+  // A confirmed abort ends the pause: the run stops at once, without a step more.
+  while (windows.NowUs() < until && !platform::Application().Terminated() &&
+         !values_.abortRequested) {
     windows.WaitForMessage(until);
     windows.ProcessMessages();
   }
 }
 
-int TfrmMain::Ask(std::string_view text, std::string_view caption, unsigned flags) {
+int TfrmMain::ShowBox(std::string_view text, std::string_view caption, unsigned flags) {
   return platform::Windows().ShowMessageBox(std::string(text), std::string(caption), flags);
 }
 
-bool TfrmMain::AskToRestart() { return platform::shell::AskToRestart(Handle()); }
+bool TfrmMain::AnswersByPolicy() const { return values_.commandLine.display != Display::kFull; }
+
+Answer TfrmMain::AnswerQuestion(const Question& question) {
+  if (AnswersByPolicy()) return PolicyAnswer(question.kind);
+  switch (question.kind) {
+    case QuestionKind::kRestartNow:
+      if (values_.commandLine.noRestart) return Answer::kNo;
+      return platform::shell::AskToRestart(Handle()) ? Answer::kYes : Answer::kNo;
+    case QuestionKind::kStartInstalledProgram:
+      return Answer::kYes;  // the script asks for it; nothing to ask the user
+    default:
+      break;
+  }
+  const std::optional<QuestionBox> box = BoxFor(question);
+  if (!box) return Answer::kYes;
+  return AnswerOfButton(ShowBox(box->text, box->caption, box->flags));
+}
 
 void TfrmMain::ShowFailuresAndWait(std::string_view heading, const std::vector<std::string>& lines,
                                    std::string_view startCaption) {

@@ -2,6 +2,8 @@
 // The setup dialog: the message, the folder, the options and two buttons. The caption of the
 // event button is the dialog's state: a click does what the caption says. The install run is an
 // engine below the dialog; the dialog is its RunHost and runs it inside the click that starts it.
+// Started with /PASSIVE it starts the run by itself, answers every question by the unattended
+// policy and closes when the run is over.
 
 #include <string>
 #include <string_view>
@@ -72,14 +74,19 @@ class TfrmMain : public platform::TForm, public RunHost {
   void ShowProgress(int percent, std::string_view label) override;
   [[nodiscard]] bool ProcessMessagesAndCheckAbort() override;
   void Pause(int milliseconds) override;
-  int Ask(std::string_view text, std::string_view caption, unsigned flags) override;
-  bool AskToRestart() override;
+  Answer AnswerQuestion(const Question& question) override;
+  bool AnswersByPolicy() const override;
   void ShowFailuresAndWait(std::string_view heading, const std::vector<std::string>& lines,
                            std::string_view startCaption) override;
+  RunLog& Log() override { return values_.log; }
 
  private:
   void CreateControls();
   void ApplyStartOutcome(const StartOutcome& outcome);
+  // /PASSIVE: the run starts by itself, or the program ends when it cannot.
+  void StartUnattended(const StartOutcome& outcome);
+  // A box of the dialog's own (not one of a run's questions).
+  int ShowBox(std::string_view text, std::string_view caption, unsigned flags);
   void RunSetup();
   void RunUnSetup();
   // Every end of a run: closing is allowed from now on and the dialog closes.

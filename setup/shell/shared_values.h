@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "setup/install/exit_code.h"
+#include "setup/install/run_log.h"
 #include "setup/install/script/start_values.h"
+#include "setup/shell/command_line.h"
 
 namespace setup {
 
@@ -27,6 +30,11 @@ struct SharedValues {
   std::string unsetupTitle = "Kaede Installer";
   std::string programId;
   bool abortRequested = false;
+
+  CommandLine commandLine;  // as parsed at the program's start
+  RunLog log;               // writes nothing unless /LOG asked for it
+  // What the program ends with: a person who closes the dialog before a run has cancelled.
+  ExitCode exitCode = ExitCode::kCancelled;
 };
 
 }  // namespace setup

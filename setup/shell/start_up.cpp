@@ -84,6 +84,10 @@ void MakeWorkingCopy(SharedValues& values, std::string& fatal) {
   if (copyFailed || !fs::FileExists(values.scriptFile)) fatal += std::string(kFatalScript) + "\r";
 }
 
+bool ScriptUnreadable(const std::string& fatal) {
+  return fatal.find(kFatalScript) != std::string::npos;
+}
+
 std::string InitialFolder(const SharedValues& values, const StartValues& start) {
   std::string folder(kNoFolder);
   if (!values.programId.empty()) {
@@ -151,13 +155,14 @@ std::string InstalledProgramsFile(const std::string& windowsFolder) {
 StartOutcome StartUp(SharedValues& values) {
   StartOutcome outcome;
   std::string fatal;
-  values.firstArgument = machine::FirstArgument();
+  values.firstArgument = values.commandLine.recordPath;
   TakeMachineFolders(values, fatal);
   values.runMode =
       FileNamePart(values.firstArgument) == kRecordName ? RunMode::kUnsetup : RunMode::kSetup;
   MakeWorkingCopy(values, fatal);
   if (!fatal.empty()) {
     outcome.message = fatal + "\r" + std::string(kCannotContinue);
+    outcome.scriptUnreadable = ScriptUnreadable(fatal);
     return outcome;
   }
 
@@ -166,7 +171,9 @@ StartOutcome StartUp(SharedValues& values) {
   values.setupTitle = start.setupTitle;
   values.unsetupTitle = start.unsetupTitle;
   values.programId = start.programId;
-  outcome.folderText = InitialFolder(values, start);
+  outcome.folderText = values.commandLine.targetFolder.empty()
+                           ? InitialFolder(values, start)
+                           : AddBackslash(values.commandLine.targetFolder, "B");
   const bool setupMode = values.runMode == RunMode::kSetup;
   outcome.message = setupMode ? SetupMessage(start) : std::string(kUninstallMessage);
   outcome.message += "\r" + std::string(kCloseOtherPrograms);
@@ -179,6 +186,27 @@ StartOutcome StartUp(SharedValues& values) {
   if (start.optionsEnabled) outcome.enabledBoxes = start.offeredBoxes;
   OfferReadme(values, start, outcome);
   return outcome;
+}
+
+std::vector<std::string> StartLogLines(const SharedValues& values, const StartOutcome& outcome) {
+  const bool setupMode = values.runMode == RunMode::kSetup;
+  std::vector<std::string> lines = {
+      std::string("mode: ") + (setupMode ? "setup" : "uninstall, record " + values.firstArgument),
+      "source folder: " + values.sourceFolder,
+      "temporary folder: " + values.tempFolder,
+      "Windows folder: " + values.windowsFolder,
+      "system folder: " + values.systemFolder,
+      "program files folder: " + values.programFilesFolder,
+      "working copy: " + values.scriptFile,
+  };
+  if (outcome.state == StartState::kFatal) {
+    lines.push_back("start-up failed: " + outcome.message);
+    return lines;
+  }
+  lines.push_back("title: " + outcome.title + ", program ID: " + values.programId +
+                  ", setup speed: " + std::to_string(values.setupSpeed) + " ms");
+  if (setupMode) lines.push_back("target folder: " + outcome.folderText);
+  return lines;
 }
 
 }  // namespace setup

@@ -21,19 +21,24 @@ enum class StartState {
 
 struct StartOutcome {
   StartState state = StartState::kFatal;
-  std::string message;          // lblMessage; "\r" breaks a line
-  std::string title;            // of the dialog and the backdrop; empty in the fatal state
-  std::string folderText;       // txtFolder
-  bool optionsEnabled = false;  // txtFolder, btnRefer and chkOverWrite (setup mode)
-  ShortcutBoxes enabledBoxes;   // the shortcut boxes the user may change
+  bool scriptUnreadable = false;  // fatal because the script (or the record) cannot be read
+  std::string message;            // lblMessage; "\r" breaks a line
+  std::string title;              // of the dialog and the backdrop; empty in the fatal state
+  std::string folderText;         // txtFolder
+  bool optionsEnabled = false;    // txtFolder, btnRefer and chkOverWrite (setup mode)
+  ShortcutBoxes enabledBoxes;     // the shortcut boxes the user may change
   std::vector<std::string> readmeLines;
   std::string readmeTitle;
 };
 
 inline constexpr std::string_view kInstalledProgramsFile = "KAEDE07.INI";
 
-// Runs start-up on the machine: fills `values` and makes the working copy of the script.
+// Runs start-up on the machine: fills `values` and makes the working copy of the script. The
+// record path and the target folder come from `values.commandLine`.
 StartOutcome StartUp(SharedValues& values);
+
+// The values start-up computed, as lines for the log.
+std::vector<std::string> StartLogLines(const SharedValues& values, const StartOutcome& outcome);
 
 // The text of `windowsFolder` before its last backslash, + "\Program Files".
 std::string ProgramFilesFolderOf(const std::string& windowsFolder);

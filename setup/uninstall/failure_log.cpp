@@ -6,8 +6,10 @@ namespace setup {
 
 void FailureLog::Add(std::string_view marker, std::string_view path, platform::Error error) {
   text.append(marker).append(path).append("\r\n");
-  text.append(SystemErrorText(error)).append("\r\n");
+  const std::string reason = SystemErrorText(error);
+  text.append(reason).append("\r\n");
   ++count;
+  Note("failure: " + std::string(marker) + std::string(path) + ": " + reason);
 }
 
 std::vector<std::string> FailureLog::Lines() const {

@@ -2,7 +2,6 @@
 
 #include "platform/files/file_system.h"
 #include "platform/files/private_profile.h"
-#include "platform/ui/window_system.h"
 #include "setup/install/script/script_reader.h"
 #include "setup/uninstall/association_restore.h"
 #include "setup/uninstall/failure_log.h"
@@ -12,8 +11,6 @@
 #include "setup/util/strutil.h"
 
 namespace setup {
-
-namespace mb = platform::mb;
 
 namespace {
 
@@ -41,11 +38,7 @@ void OfferFailures(const FailureLog& failures, RunHost& host) {
   if (failures.count == 0) return;
   host.ShowStatus("一部の処理に失敗しました．");
   (void)host.ProcessMessagesAndCheckAbort();  // only a repaint: the uninstall has no abort
-  const int answer = host.Ask(
-      "アンセットアップ（アンインストール）の過程で，一部の処理が失敗しました．\r"
-      "詳細を表示しますか？",
-      "警告", mb::kYesNo | mb::kIconWarning);
-  if (answer == mb::kIdYes) {
+  if (Ask(host, QuestionKind::kShowUninstallFailures) == Answer::kYes) {
     host.ShowFailuresAndWait("削除処理失敗　詳細表示", failures.Lines(), kStartUninstallCaption);
   }
 }
@@ -53,13 +46,14 @@ void OfferFailures(const FailureLog& failures, RunHost& host) {
 void ShowCompletion(RunHost& host) {
   host.ShowStatus(kCompleted);
   (void)host.ProcessMessagesAndCheckAbort();
-  host.Ask(kCompleted, "完了", mb::kOk | mb::kIconInformation);
+  (void)Ask(host, QuestionKind::kUninstallCompleted);
 }
 
 }  // namespace
 
 UninstallOutcome RunUninstall(const UninstallRequest& request, RunHost& host) {
   const ScriptReader record = ScriptFileReader(request.recordFile);
+  host.Log().Write("uninstall run started: record " + request.recordFile);
   UninstallOutcome outcome;
   outcome.programId = ReadProgramId(record);
   ForgetInstalledProgram(outcome.programId, request.windowsFolder);
@@ -67,6 +61,7 @@ UninstallOutcome RunUninstall(const UninstallRequest& request, RunHost& host) {
   const UninstallTables tables =
       ReadUninstallTables(record, request.windowsFolder, request.systemFolder);
   FailureLog failures;
+  failures.log = &host.Log();
   LeaveFoldersToRemove(request.tempFolder, failures);
   const std::string setupFolder = record("SetupFolder", "Folder");
 
@@ -74,15 +69,29 @@ UninstallOutcome RunUninstall(const UninstallRequest& request, RunHost& host) {
   RemoveShortcuts(tables.shortcuts, failures);
   RemoveRecordedFolders(tables.folders, failures);
   DeleteRecordedKeys(tables.registry);
+  for (const std::string& key : tables.registry.Slots()) {
+    if (!key.empty()) failures.Note("registry key deleted: " + key);
+  }
   RestoreAssociations(tables.relates);
+  for (const std::string& relate : tables.relates.Slots()) {
+    if (!relate.empty()) failures.Note("association given back: " + relate);
+  }
   DeleteUninstallEntry(record("UnSetupRegistryKey", "Key"));
+  failures.Note("uninstall entry deleted: " + record("UnSetupRegistryKey", "Key"));
   RemoveSetupFolder(setupFolder, failures);
 
+  failures.Note("phase: completion, " + std::to_string(failures.count) + " failures");
   OfferFailures(failures, host);
   ShowCompletion(host);
   outcome.failureCount = failures.count;
   outcome.failureText = failures.text;
   return outcome;
+}
+
+RunResult UninstallOutcome::Result() const {
+  RunResult result;
+  result.failureCount = failureCount;
+  return result;
 }
 
 }  // namespace setup

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "setup/install/exit_code.h"
 #include "setup/install/run_host.h"
 
 namespace setup {
@@ -28,6 +29,8 @@ struct UninstallOutcome {
   std::string programId;  // [ProgramID] ID of the record, or its [SetupFolder] ProgramID
   int failureCount = 0;
   std::string failureText;  // two lines per failure, each ending in CR LF
+
+  RunResult Result() const;
 };
 
 // The button's caption when the failure report has been read (the run's own start caption).

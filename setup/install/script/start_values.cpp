@@ -47,6 +47,10 @@ StartValues ReadStartValues(const ScriptReader& read) {
   return values;
 }
 
+PublisherValues ReadPublisherValues(const ScriptReader& read) {
+  return {read("ProgramID", "Version"), read("ProgramID", "Publisher")};
+}
+
 std::string ReadUninstallEntryName(const ScriptReader& read, std::string_view unsetupTitle) {
   return ReadOr(read, "Title", "UnSetupKey", unsetupTitle);
 }

@@ -27,6 +27,13 @@ struct StartValues {
 
 StartValues ReadStartValues(const ScriptReader& read);
 
+// [ProgramID] Version and Publisher: what the system's list of programs shows beside the name.
+struct PublisherValues {
+  std::string version;
+  std::string publisher;
+};
+PublisherValues ReadPublisherValues(const ScriptReader& read);
+
 // The name of the system uninstall entry: [Title] UnSetupKey, the uninstall title by default.
 std::string ReadUninstallEntryName(const ScriptReader& read, std::string_view unsetupTitle);
 

@@ -31,12 +31,18 @@ class BenchHost final : public setup::RunHost {
       windows.ProcessMessages();
     }
   }
-  int Ask(std::string_view, std::string_view, unsigned flags) override {
-    return (flags & 0xF) == platform::mb::kYesNo ? platform::mb::kIdYes : platform::mb::kIdOk;
+  // The first button of every box: yes, OK; the system's restart question is declined.
+  setup::Answer AnswerQuestion(const setup::Question& question) override {
+    return question.kind == setup::QuestionKind::kRestartNow ? setup::Answer::kNo
+                                                             : setup::Answer::kYes;
   }
-  bool AskToRestart() override { return false; }
+  bool AnswersByPolicy() const override { return false; }
+  setup::RunLog& Log() override { return log_; }
   void ShowFailuresAndWait(std::string_view, const std::vector<std::string>&,
                            std::string_view) override {}
+
+ private:
+  setup::RunLog log_;
 };
 
 }  // namespace bench

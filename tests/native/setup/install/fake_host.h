@@ -1,15 +1,20 @@
 #pragma once
 // A window for the install run's engine without a window: it records what the run shows and
-// answers the boxes from a script the test sets. Unanswered boxes get their first button.
+// answers the boxes from a script the test sets. Unanswered boxes get their first button. The
+// questions become the dialog's own boxes (texts, captions, buttons), so that the tests read what
+// a user would; with `byPolicy` set, the unattended policy answers instead and no box is made.
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/ui/window_system.h"
 #include "setup/install/run_host.h"
+#include "setup/install/unattended_policy.h"
+#include "setup/shell/question_boxes.h"
 
 namespace run_test {
 
@@ -35,18 +40,27 @@ class FakeHost : public setup::RunHost {
     return aborted;
   }
   void Pause(int milliseconds) override { pausedMs += milliseconds; }
-  int Ask(std::string_view text, std::string_view caption, unsigned flags) override {
+  setup::Answer AnswerQuestion(const setup::Question& question) override {
+    questions.push_back(question.kind);
+    if (byPolicy) return setup::PolicyAnswer(question.kind);
+    if (question.kind == setup::QuestionKind::kRestartNow) {
+      events.push_back("restart prompt");
+      return agreeToRestart ? setup::Answer::kYes : setup::Answer::kNo;
+    }
+    const std::optional<setup::QuestionBox> box = setup::BoxFor(question);
+    if (!box) return setup::Answer::kYes;
+    return setup::AnswerOfButton(Ask(box->text, box->caption, box->flags));
+  }
+  bool AnswersByPolicy() const override { return byPolicy; }
+  setup::RunLog& Log() override { return log; }
+
+  int Ask(std::string_view text, std::string_view caption, unsigned flags) {
     boxes.push_back({std::string(text), std::string(caption), flags});
     if (answers.empty())
       return (flags & 0xF) == platform::mb::kYesNo ? platform::mb::kIdYes : platform::mb::kIdOk;
     const auto answer = answers.front();
     answers.pop_front();
     return answer();
-  }
-
-  bool AskToRestart() override {
-    events.push_back("restart prompt");
-    return agreeToRestart;
   }
   void ShowFailuresAndWait(std::string_view heading, const std::vector<std::string>& lines,
                            std::string_view startCaption) override {
@@ -68,6 +82,9 @@ class FakeHost : public setup::RunHost {
   std::vector<int> percents;
   std::vector<std::string> labels;
   std::vector<Box> boxes;
+  std::vector<setup::QuestionKind> questions;
+  bool byPolicy = false;
+  setup::RunLog log;
   std::deque<std::function<int()>> answers;
   int checks = 0;
   int abortAtCheck = -1;  // the check point (counted from 1) at which the user confirms an abort

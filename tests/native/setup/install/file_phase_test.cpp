@@ -227,7 +227,7 @@ TEST_F(FilePhase, ARefusedDiskChangeEndsTheRunAfterTheFilesBeforeIt) {
   const std::vector<FileEntry> plan = {Entry("(App)\\ONE.TXT"), Entry("(Dch)(App)\\TWO.TXT"),
                                        Entry("(App)\\THREE.TXT")};
   host_.Answer(mb::kIdCancel);
-  EXPECT_EQ(setup::CopyPlanFiles(plan, run_, host_), PhaseEnd::kAbortEnding);
+  EXPECT_EQ(setup::CopyPlanFiles(plan, run_, host_), PhaseEnd::kDeclined);
   EXPECT_TRUE(fs::FileExists("C:\\DISK\\ONE.TXT"));
   ASSERT_EQ(host_.boxes.size(), 2u);
   EXPECT_EQ(host_.boxes[0].text, "2枚目のディスクに交換してください．");
@@ -291,7 +291,7 @@ TEST_F(FilePhase, OneSlotPerDestinationWithTheLaterOptions) {
 TEST_F(FilePhase, AnAbortStopsAtTheNextCheckAndLeavesWhatWasCopied) {
   Put("C:\\DISK\\A.TXT", "a");
   Put("C:\\DISK\\B.TXT", "b");
-  host_.abortAtCheck = 2;  // after the first file's progress
+  host_.abortAtCheck = 3;  // before the second file, after the first file's pause
   EXPECT_EQ(setup::CopyPlanFiles({Entry("(App)\\A.TXT"), Entry("(App)\\B.TXT")}, run_, host_),
             PhaseEnd::kAbortRequested);
   EXPECT_TRUE(fs::FileExists("C:\\APP\\A.TXT"));

@@ -43,8 +43,8 @@ TEST_F(Preflight, TheSpaceQuestionComesWhenTheFreeSpaceIsNotGreater) {
       {"more free than needed", "C:\\APP\\", big + 1, big, true, 0, PhaseEnd::kDone, 0},
       {"exactly as much: asked, yes", "C:\\APP\\", big, big, true, mb::kIdYes, PhaseEnd::kDone, 1},
       {"a full drive and no files: asked", "C:\\APP\\", 0, 0, true, mb::kIdYes, PhaseEnd::kDone, 1},
-      {"too little, no: the run ends", "C:\\APP\\", 10, 31, true, mb::kIdNo, PhaseEnd::kAbortEnding,
-       2},
+      {"too little, no: the user cancels", "C:\\APP\\", 10, 31, true, mb::kIdNo,
+       PhaseEnd::kDeclined, 2},
       {"a network path cannot be asked", "\\\\server\\share\\", big, 1, true, mb::kIdYes,
        PhaseEnd::kDone, 1},
       {"sizes unknown: no check", "C:\\APP\\", 0, 0, false, 0, PhaseEnd::kDone, 0},
@@ -92,21 +92,23 @@ TEST_F(Preflight, AFolderThatCannotOrMustNotBeMadeEndsTheRunBeforeAnyChange) {
     const char* folder;
     int answer;                // to the creation question, when it is asked
     const char* firstCaption;  // of the box that tells why
+    PhaseEnd end;              // the user's "no" is a cancel, the rest are failures
   };
   const Case cases[] = {
-      {"C:\\NEW\\", mb::kIdNo, "フォルダ作成"},
-      {"E:\\NODRIVE\\", mb::kIdYes, "フォルダ作成"},  // then the fatal box
-      {"", 0, "セットアップ中止"},
-      {"VIEWER\\", 0, "セットアップ中止"},
-      {"\\VIEWER\\", 0, "セットアップ中止"},
-      {"C:VIEWER\\", 0, "セットアップ中止"},
-      {"C:\\Café\\", 0, "セットアップ中止"},  // the record could not hold it unaltered
+      {"C:\\NEW\\", mb::kIdNo, "フォルダ作成", PhaseEnd::kDeclined},
+      {"E:\\NODRIVE\\", mb::kIdYes, "フォルダ作成", PhaseEnd::kAbortEnding},  // the fatal box
+      {"", 0, "セットアップ中止", PhaseEnd::kAbortEnding},
+      {"VIEWER\\", 0, "セットアップ中止", PhaseEnd::kAbortEnding},
+      {"\\VIEWER\\", 0, "セットアップ中止", PhaseEnd::kAbortEnding},
+      {"C:VIEWER\\", 0, "セットアップ中止", PhaseEnd::kAbortEnding},
+      // the record could not hold it unaltered
+      {"C:\\Café\\", 0, "セットアップ中止", PhaseEnd::kAbortEnding},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
     run_test::FakeHost host;
     if (c.answer != 0) host.Answer(c.answer);
-    EXPECT_EQ(setup::CheckTargetFolder(c.folder, run_, host), PhaseEnd::kAbortEnding);
+    EXPECT_EQ(setup::CheckTargetFolder(c.folder, run_, host), c.end);
     ASSERT_FALSE(host.boxes.empty());
     EXPECT_EQ(host.boxes[0].caption, c.firstCaption);
     EXPECT_EQ(host.boxes.back().caption, "セットアップ中止");

@@ -107,7 +107,7 @@ TEST_F(SetupRun, AnAbortAtEveryCheckPointEndsTheRunThere) {
   AnswerAsTheUser(whole);
   ASSERT_EQ(RunSetupToTheLastFile(Request(), whole).end, PhaseEnd::kDone);
   const int checks = whole.checks;
-  ASSERT_EQ(checks, 2 + 1 + 1 + 2 * 4);
+  ASSERT_EQ(checks, 2 + 1 + 1 + 2 * 4 + 1);
 
   std::size_t before = 0;
   for (int at = 1; at <= checks; ++at) {

@@ -242,7 +242,7 @@ TEST_F(MainDialog, AnUninstallRemovesWhatTheRecordListsAndCloses) {
       "[Title]\nUnSetup=ビューア削除\n[SetupFolder]\nFolder=C:\\Viewer\\\n[ProgramID]\nID=V\n"
       "[DeleteFile]\nFile1=C:\\Viewer\\VIEWER.EXE\nFile2=C:\\Viewer\\UNSETUP.INI\n");
   Put("C:\\WINDOWS\\KAEDE07.INI", "[V]\nFolder=C:\\Viewer\\\n[OTHER]\nFolder=D:\\\n");
-  machine_.firstArgument = "C:\\Viewer\\UNSETUP.INI";
+  values_.commandLine.recordPath = "C:\\Viewer\\UNSETUP.INI";
   platform::sim::SetMachine(machine_);
   setup::TfrmMain& dialog = Open();
   EXPECT_EQ(dialog.Caption(), "ビューア削除");

@@ -86,7 +86,7 @@ TEST_F(StartUp, TheReadmeIsShownFirstWhenItsFileIsThere) {
 
 TEST_F(StartUp, UninstallModeWorksFromACopyOfTheRecord) {
   Put("C:\\WINDOWS\\UNSETUP.INI", "[Title]\nSetup=ビューア\n[ProgramID]\nID=V\n");
-  machine_.firstArgument = "C:\\WINDOWS\\UNSETUP.INI";
+  values_.commandLine.recordPath = "C:\\WINDOWS\\UNSETUP.INI";
   const setup::StartOutcome outcome = Start();
   EXPECT_EQ(outcome.state, StartState::kUninstall);
   EXPECT_EQ(values_.runMode, RunMode::kUnsetup);
@@ -99,7 +99,7 @@ TEST_F(StartUp, UninstallModeWorksFromACopyOfTheRecord) {
   EXPECT_FALSE(outcome.optionsEnabled);
 
   // The record's name in another case is no record: setup mode, from the disk's script.
-  machine_.firstArgument = "C:\\WINDOWS\\unsetup.ini";
+  values_.commandLine.recordPath = "C:\\WINDOWS\\unsetup.ini";
   Put("C:\\DISK\\SETUP.INI", "[Title]\nSetup=X\n");
   EXPECT_EQ(Start().state, StartState::kReady);
   EXPECT_EQ(values_.runMode, RunMode::kSetup);
@@ -136,12 +136,12 @@ TEST_F(StartUp, FatalLinesInTheirOrder) {
 TEST_F(StartUp, AStaleWorkingCopyIsNeverUsed) {
   // Left by a run that never ended: another program's record.
   Put("C:\\TEMP\\UNSETUP.INI", "[ProgramID]\nID=OTHER\n");
-  machine_.firstArgument = "C:\\GONE\\UNSETUP.INI";
+  values_.commandLine.recordPath = "C:\\GONE\\UNSETUP.INI";
   EXPECT_EQ(Start().state, StartState::kFatal);
   EXPECT_FALSE(fs::FileExists("C:\\TEMP\\UNSETUP.INI"));
 
   // And a stale setup script without a script on the disk.
-  machine_.firstArgument.clear();
+  values_.commandLine.recordPath.clear();
   Put("C:\\TEMP\\SETUP.INI", "[Title]\nSetup=OLD\n");
   EXPECT_EQ(Start().state, StartState::kFatal);
   EXPECT_FALSE(fs::FileExists("C:\\TEMP\\SETUP.INI"));
