@@ -1,5 +1,6 @@
 #include "setup/shell/command_line.h"
 
+#include <algorithm>
 #include <array>
 
 namespace setup {
@@ -23,7 +24,7 @@ bool SwitchFollows(std::string_view text, std::size_t at) {
 }
 
 // Reads the text from `at`: a quoted part without its quotes, or up to the next blank
-// (`toNextSwitch`: up to the next " /"), trailing blanks dropped.
+// (`toNextSwitch`: up to the next " /", since no path holds a "/"), trailing blanks dropped.
 std::string ReadValue(std::string_view text, std::size_t& at, bool toNextSwitch) {
   std::string value;
   if (at < text.size() && text[at] == '"') {
@@ -77,7 +78,7 @@ bool TakeSwitch(std::string_view text, std::size_t& at, CommandLine& line) {
   }
   if (name == "LOG") {
     line.log = true;
-    if (hasValue) line.logFile = ReadValue(text, at, false);
+    if (hasValue) line.logFile = ReadValue(text, at, true);
     return !hasValue || !line.logFile.empty();
   }
   if (hasValue) return false;
@@ -98,6 +99,25 @@ bool TakeSwitch(std::string_view text, std::size_t& at, CommandLine& line) {
   return name == "SUPPRESSMSGBOXES";  // our unattended runs show no box anyway
 }
 
+// The switch at `at` (its "/"), written bare or inside quotes ("/D=C:\My Folder"). False when
+// it is not one of ours; `at` is then where its text ends.
+bool TakeSwitchAt(std::string_view text, std::size_t& at, CommandLine& line) {
+  if (text[at] == '"') {
+    const std::size_t close = text.find('"', at + 1);
+    const std::size_t end = close == std::string_view::npos ? text.size() : close;
+    const std::string_view quoted = text.substr(at + 1, end - at - 1);
+    at = close == std::string_view::npos ? text.size() : close + 1;
+    std::size_t inside = 1;
+    return TakeSwitch(quoted, inside, line) && inside == quoted.size();
+  }
+  ++at;
+  return TakeSwitch(text, at, line);
+}
+
+bool StartsSwitch(std::string_view text, std::size_t at) {
+  return text[at] == '/' || (text[at] == '"' && at + 1 < text.size() && text[at + 1] == '/');
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(std::string_view text) {
@@ -110,10 +130,9 @@ CommandLine ParseCommandLine(std::string_view text) {
       continue;
     }
     const std::size_t start = at;
-    if (text[at] == '/') {
-      ++at;
-      if (!TakeSwitch(text, at, line)) {
-        std::size_t end = start;
+    if (StartsSwitch(text, at)) {
+      if (!TakeSwitchAt(text, at, line)) {
+        std::size_t end = std::max(at, start + 1);
         while (end < text.size() && !IsBlank(text[end])) ++end;
         line.error = std::string(text.substr(start, end - start));
         return line;
@@ -121,8 +140,10 @@ CommandLine ParseCommandLine(std::string_view text) {
       continue;
     }
     std::string argument = ReadValue(text, at, true);
-    if (haveRecord) {
-      line.error = argument;
+    // "-S" looks like a switch to whoever typed it; taken for a path, the run would ask a person
+    // that nobody is there to answer.
+    if (haveRecord || argument.empty() || text[start] == '-') {
+      line.error = std::string(text.substr(start, at - start));
       return line;
     }
     line.recordPath = std::move(argument);

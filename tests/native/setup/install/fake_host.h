@@ -39,7 +39,10 @@ class FakeHost : public setup::RunHost {
     if (checks == abortAtCheck) aborted = true;
     return aborted;
   }
-  void Pause(int milliseconds) override { pausedMs += milliseconds; }
+  void Pause(int milliseconds) override {
+    pausedMs += milliseconds;
+    if (++pauses == abortAtPause) aborted = true;  // the user confirms while the run waits
+  }
   setup::Answer AnswerQuestion(const setup::Question& question) override {
     questions.push_back(question.kind);
     if (byPolicy) return setup::PolicyAnswer(question.kind);
@@ -90,6 +93,8 @@ class FakeHost : public setup::RunHost {
   int abortAtCheck = -1;  // the check point (counted from 1) at which the user confirms an abort
   bool aborted = false;
   int pausedMs = 0;
+  int pauses = 0;
+  int abortAtPause = -1;  // the pause (counted from 1) during which the user confirms an abort
   std::vector<std::string> failureLines;
   bool agreeToRestart = false;
 };

@@ -316,3 +316,30 @@ TEST_F(MainDialog, TheBackdropLaysItselfOutOnceAndThenShowsTheDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// /PASSIVE: the readme is passed over, the run starts by itself, nobody is asked (the folder is
+// made, the completion goes by without a box) and the dialog closes with the run's exit code.
+TEST_F(MainDialog, APassiveRunStartsByItselfAsksNothingAndCloses) {
+  Put("C:\\DISK\\README.TXT", "読んでください");
+  Put("C:\\DISK\\SETUP.INI", std::string(kScript) + "[Readme]\nFile=README.TXT\n");
+  values_.commandLine = setup::ParseCommandLine("/PASSIVE /D=C:\\Passive\\Viewer");
+  setup::TfrmMain& dialog = Open();
+  EXPECT_TRUE(sim_.windows.shownBoxes.empty());
+  EXPECT_EQ(Get("C:\\Passive\\Viewer\\DATA\\THREE.TXT"), "THREE");
+  EXPECT_EQ(dialog.ModalResult(), platform::mrOk);
+  EXPECT_EQ(values_.exitCode, setup::ExitCode::kSuccess);
+}
+
+// The exit code of a person's run: closed before starting is a cancel, a fatal start says why.
+TEST_F(MainDialog, TheDialogEndsWithTheExitCodeOfWhatHappened) {
+  Open();
+  EXPECT_EQ(values_.exitCode, setup::ExitCode::kCancelled);
+  dialog_.reset();
+  ASSERT_EQ(fs::DeleteOneFile("C:\\DISK\\SETUP.INI"), platform::error::kSuccess);
+  Open();
+  EXPECT_EQ(values_.exitCode, setup::ExitCode::kScriptUnreadable);
+}
+
+}  // namespace
