@@ -68,6 +68,7 @@ const ScriptVocabulary& ScriptVocabulary::Get() {
     };
     const StartValues start = ReadStartValues(probe);
     (void)ReadUninstallEntryName(probe, start.unsetupTitle);
+    (void)ReadPublisherValues(probe);
     (void)ReadInstallPlan(probe, "A:\\", {true, true, true, true});
     (void)ReadExecuteFile(probe);
     for (VocabularySection& section : built.sections_) {

@@ -97,6 +97,8 @@ void CheckStartValues(CheckContext& c) {
   }
 
   c.NoMacrosIn("ProgramID", "ID", c.read("ProgramID", "ID"), "the program's ID");
+  c.NoMacrosIn("ProgramID", "Version", c.read("ProgramID", "Version"), "the version");
+  c.NoMacrosIn("ProgramID", "Publisher", c.read("ProgramID", "Publisher"), "the publisher");
   for (int n = 1; n <= kTopMessageLines; ++n) {
     const std::string key = NumberedKey("Message", n);
     c.NoMacrosIn("TopMessage", key, c.read("TopMessage", key), "the opening message");

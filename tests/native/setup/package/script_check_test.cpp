@@ -101,6 +101,13 @@ TEST(ScriptCheck, EachRuleGivesItsFindings) {
   broken.resize(broken.size() - 30);
   const Case cases[] = {
       {"a clean script", "[CopyFile]\nFile1=(App)\\A.TXT\n", {{"A.TXT", kText}}, {}},
+      {"the uninstall entry's version and publisher",
+       "[ProgramID]\nID=A\nVersion=1.0\nPublisher=楓工房\nPublsher=X\n"
+       "[CopyFile]\nFile1=(App)\\A.TXT\n",
+       {{"A.TXT", kText}},
+       {{5, E, {"unknown key Publsher", "did you mean Publisher?"}}},
+       {},
+       false},
       {"names the reader matches regardless of case",
        "[copyfile]\nfile1=(App)\\A.TXT\n",
        {{"A.TXT", kText}},
@@ -181,7 +188,8 @@ TEST(ScriptCheck, EachRuleGivesItsFindings) {
         {14, W, {"(App) stays as written", "value name"}},
         {15, W, {"'abc' is no 32-bit integer", "0"}},
         {18, W, {"(Bin) values are not written"}},
-        {20, W, {"'windows_reboot' is taken as a program", "WINDOWS_REBOOT"}}}},
+        {20, W, {"'windows_reboot' is taken as a program", "WINDOWS_REBOOT"}},
+        {20, N, {"an unattended install (SETUP /S or /PASSIVE) does not start"}}}},
       {"entries SETUP drops and keys without their leading key",
        "[ShortCut]\nName1=(Dsk)Orphan\n[Registry]\nKey1=(Local)SOFTWARE\\V\nValue2=(Str)x\n"
        "[Relate]\nName1=vwr\nFile2=(App)\\A.TXT\n[CopyFile]\nFile1=(App)\\A.TXT\n",
@@ -246,7 +254,8 @@ TEST(ScriptCheck, EachRuleGivesItsFindings) {
         {14, W, {"opens (App)\\VIEWER.EXE"}},
         {14, W, {"icon index 'x' is no number"}},
         {15, W, {"(App) stays as written", "association's name"}},
-        {20, W, {"opens (App)\\SETUP2.EXE at the end", "failure box"}}}},
+        {20, W, {"opens (App)\\SETUP2.EXE at the end", "failure box"}},
+        {20, N, {"unattended install", "does not start (App)\\SETUP2.EXE"}}}},
       {"options the uninstall or SETUP ignore",
        "[CopyFile]\nFile1=(App)\\A.TXT,/L/C\nFile2=(App)\\B.TXT,/X\nFile3=(App)\\C.TXT,/C/R\n"
        "File4=(App)\\D.TXT,/f\n",
