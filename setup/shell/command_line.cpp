@@ -17,10 +17,15 @@ std::string Upper(std::string_view text) {
   return upper;
 }
 
+// A switch starts at `at`, bare or quoted ("/D=C:\My Folder").
+bool StartsSwitch(std::string_view text, std::size_t at) {
+  return text[at] == '/' || (text[at] == '"' && at + 1 < text.size() && text[at + 1] == '/');
+}
+
 // At a blank: the next text after the blanks is a switch.
 bool SwitchFollows(std::string_view text, std::size_t at) {
   const std::size_t next = text.find_first_not_of(" \t", at);
-  return next != std::string_view::npos && text[next] == '/';
+  return next != std::string_view::npos && StartsSwitch(text, next);
 }
 
 // Reads the text from `at`: a quoted part without its quotes, or up to the next blank
@@ -112,10 +117,6 @@ bool TakeSwitchAt(std::string_view text, std::size_t& at, CommandLine& line) {
   }
   ++at;
   return TakeSwitch(text, at, line);
-}
-
-bool StartsSwitch(std::string_view text, std::size_t at) {
-  return text[at] == '/' || (text[at] == '"' && at + 1 < text.size() && text[at + 1] == '/');
 }
 
 }  // namespace

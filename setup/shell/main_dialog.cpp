@@ -140,7 +140,13 @@ void TfrmMain::FormActivate() {
     values_.exitCode = outcome.scriptUnreadable ? ExitCode::kScriptUnreadable : ExitCode::kFailed;
   }
   ApplyStartOutcome(outcome);
-  if (values_.commandLine.display == Display::kPassive) StartUnattended(outcome);
+  if (values_.commandLine.display != Display::kPassive) return;
+  unattendedStart_ = new platform::TTimer(this);
+  unattendedStart_->OnTimer = [this, outcome](platform::TComponent*) {
+    unattendedStart_->SetInterval(0);
+    StartUnattended(outcome);
+  };
+  unattendedStart_->SetInterval(1);
 }
 
 void TfrmMain::StartUnattended(const StartOutcome& outcome) {

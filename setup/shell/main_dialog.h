@@ -11,6 +11,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/memo.h"
 #include "platform/ui/std_controls.h"
+#include "platform/ui/timer.h"
 #include "setup/install/run_host.h"
 #include "setup/shell/folder_dialog.h"
 #include "setup/shell/shared_values.h"
@@ -95,6 +96,9 @@ class TfrmMain : public platform::TForm, public RunHost {
 
   TfrmBack& backdrop_;
   SharedValues& values_;
+  // /PASSIVE: starts the run from the message loop once the dialog is up, so that the loop sees
+  // the end of the run and closes the dialog.
+  platform::TTimer* unattendedStart_ = nullptr;
   // Start-up runs once: every box the dialog shows activates it again when it goes.
   bool startedUp_ = false;
 };

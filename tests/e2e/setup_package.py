@@ -160,6 +160,8 @@ def new_package(folder: Path, target_name: str) -> Package:
 UNSETUP_TITLE = "Melodan E2E 削除"
 ENTRY_NAME = "Melodan E2E テスト"
 PROGRAM_ID = "MELODANE2E"
+VERSION = "1.2.3"
+PUBLISHER = "Melodan E2E 出版"
 EXTENSION = "mde2e"
 REGISTRY_KEY = "SOFTWARE\\MelodanE2E"
 SHORTCUTS = [  # the link's place and name as the script writes it
@@ -175,7 +177,7 @@ def system_side(p: Package):
     title = next(keys for name, keys in p.sections if name == "Title")
     title += [("UnSetup", UNSETUP_TITLE), ("UnSetupKey", ENTRY_NAME)]
     p.sections += [
-        ("ProgramID", [("ID", PROGRAM_ID)]),
+        ("ProgramID", [("ID", PROGRAM_ID), ("Version", VERSION), ("Publisher", PUBLISHER)]),
         ("ShortCut", [item for n, (place, name) in enumerate(SHORTCUTS, 1)
                       for item in ((f"Make{n}", "(App)MELODAN.TXT"), (f"Name{n}", place + name))]),
         ("Registry", [("Key1", f"(Cuser){REGISTRY_KEY}"), ("Name1", "Path"), ("Value1", "(Str)(App)"),

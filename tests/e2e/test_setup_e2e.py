@@ -73,6 +73,12 @@ def tree(folder: Path):
     return folders, files
 
 
+def unix_status(windows_code: int) -> int:
+    """What the Unix parent of wine sees of a Windows exit code: its low byte (1618 -> 82). The
+    unattended test reads the whole code through cmd's %ERRORLEVEL%."""
+    return windows_code & 0xFF
+
+
 def wait_for(predicate, timeout=10.0):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
@@ -241,6 +247,9 @@ def full_install(display: Display):
     forget_earlier_runs()
     package = setup_package.build_package(fresh_folder(OUT / "package"), COMPONENT)
     shutil.copy(SETUP_EXE, package.disk1)
+    # The second disk is not beside the first (a DISK2 folder there would be taken without a
+    # box): the user swaps it in when asked.
+    package.disk2 = package.disk2.rename(package.disk2.with_name("second disk"))
     script = (package.disk1 / "SETUP.INI").read_bytes()
     target = PROGRAM_FILES / package.target_name
     if target.exists():
@@ -274,7 +283,8 @@ def full_install(display: Display):
             rc = second.proc.poll()
             time.sleep(0.05)
         second.close()
-        check("a second SETUP.EXE ends at once with exit code 0", rc == 0, rc)
+        check("a second SETUP.EXE ends at once with exit code 1618 (another setup runs)",
+              rc == unix_status(1618), rc)
         check("the second SETUP.EXE shows no window", not seen, seen)
 
         display.keys(dialog, "alt+s")  # the readme state has no start button
@@ -476,7 +486,8 @@ def uninstall_with_the_entry(display: Display, package, command: str, record: di
             rc = proc.wait(60)
         except subprocess.TimeoutExpired:
             rc = None
-        check("the uninstaller ends with exit code 0", rc == 0, rc)
+        check("the uninstaller ends with exit code 1603 (it ended with a failure)",
+              rc == unix_status(1603), rc)
     finally:
         if proc.poll() is None:
             proc.kill()
@@ -547,7 +558,8 @@ def reinstall_with_abort(display: Display):
         if box:
             display.keys(box, "y")
         rc = setup.wait_end(20)
-        check("abort confirmed: the program ends with exit code 0", rc == 0, rc)
+        check("abort confirmed: the program ends with exit code 1602 (cancelled)",
+              rc == unix_status(1602), rc)
         time.sleep(1.0)
 
         check("overwrite rule: the newer file is kept",
@@ -595,7 +607,8 @@ def fatal_start(display: Display):
               setup.answer("終了確認", ["n"], shot="fatal-end-question.png")
               and setup.alive() and dialog in display.windows())
         display.keys(dialog, "alt+e")
-        check("Yes ends the program", setup.answer("終了確認", ["y"]) and setup.wait_end(20) == 0,
+        check("Yes ends the program with exit code 1619 (no script)",
+              setup.answer("終了確認", ["y"]) and setup.wait_end(20) == unix_status(1619),
               setup.proc.poll())
     finally:
         setup.close()

@@ -326,6 +326,8 @@ TEST_F(MainDialog, APassiveRunStartsByItselfAsksNothingAndCloses) {
   Put("C:\\DISK\\SETUP.INI", std::string(kScript) + "[Readme]\nFile=README.TXT\n");
   values_.commandLine = setup::ParseCommandLine("/PASSIVE /D=C:\\Passive\\Viewer");
   setup::TfrmMain& dialog = Open();
+  EXPECT_FALSE(fs::FileSearch("C:\\Passive").Found());  // the run starts from the loop
+  EXPECT_EQ(dialog.ShowModal(), platform::mrOk);        // and the loop ends with it
   EXPECT_TRUE(sim_.windows.shownBoxes.empty());
   EXPECT_EQ(Get("C:\\Passive\\Viewer\\DATA\\THREE.TXT"), "THREE");
   EXPECT_EQ(dialog.ModalResult(), platform::mrOk);
