@@ -260,7 +260,11 @@ void TfrmMain::FormCloseQuery(bool& canClose) {
 
 void TfrmMain::FormClose() {
   FinishProgram(values_);
-  LogExitCode(values_);
+  const std::string logFailure = LogExitCode(values_);
+  if (!logFailure.empty() && !AnswersByPolicy()) {
+    (void)ShowBox("ログファイルに書き込めません：" + logFailure, kDialogCaption,
+                  platform::mb::kOk | platform::mb::kIconWarning);
+  }
 }
 
 void TfrmMain::AllowClosing() {

@@ -1,5 +1,6 @@
 #include "setup/shell/run_requests.h"
 
+#include "platform/files/whole_file.h"
 #include "platform/system/machine.h"
 #include "platform/system/shell_notify.h"
 #include "setup/install/script/script_reader.h"
@@ -71,6 +72,7 @@ std::string StartProgramLog(SharedValues& values) {
   std::string failure;
   if (const platform::Error started = values.log.Start(asked); started.Failed()) {
     failure = asked + ": " + SystemErrorText(started);
+    values.logFailureTold = true;
     if (asked != fallback && values.log.Start(fallback).Ok()) {
       values.log.Write("the log could not be written in " + failure);
     }
@@ -83,9 +85,21 @@ std::string StartProgramLog(SharedValues& values) {
   return failure;
 }
 
-void LogExitCode(SharedValues& values) {
+std::string LogExitCode(SharedValues& values) {
   values.log.Write("exit code " + std::to_string(static_cast<int>(values.exitCode)) + " (" +
                    std::string(ExitCodeName(values.exitCode)) + ")");
+  if (values.log.Failure().Ok() || values.logFailureTold) return {};
+  values.logFailureTold = true;
+  const std::string failure = values.log.Path() + ": " + SystemErrorText(values.log.Failure());
+  const bool uninstall = values.runMode == RunMode::kUnsetup;
+  const std::string fallback = DefaultLogFile(platform::machine::TempFolder(), uninstall);
+  if (fallback != values.log.Path()) {
+    (void)platform::fs::AppendAll(
+        fallback, platform::machine::LocalTimestamp() + "  the log stopped being written in " +
+                      failure + "; exit code " + std::to_string(static_cast<int>(values.exitCode)) +
+                      "\r\n");
+  }
+  return failure;
 }
 
 }  // namespace setup

@@ -22,7 +22,9 @@ void FinishProgram(const SharedValues& values);
 // in the place asked for is moved to the default place, with a line that says why; the text of
 // the failure comes back for a person to read (empty when there was none).
 std::string StartProgramLog(SharedValues& values);
-// The exit code, the last line of the log.
-void LogExitCode(SharedValues& values);
+// The exit code, the last line of the log. A log that could not be written to the end is told
+// once: a line in the default log (when the log was elsewhere), and the text for a person to read
+// comes back (empty when the log was whole or the failure was told already).
+std::string LogExitCode(SharedValues& values);
 
 }  // namespace setup

@@ -33,6 +33,7 @@ struct SharedValues {
 
   CommandLine commandLine;  // as parsed at the program's start
   RunLog log;               // writes nothing unless /LOG asked for it
+  bool logFailureTold = false;
   // What the program ends with: a person who closes the dialog before a run has cancelled.
   ExitCode exitCode = ExitCode::kCancelled;
 };

@@ -52,7 +52,7 @@ void RunSilently(SharedValues& values) {
     values.exitCode = ExitCodeOf(RunSetup(request, host).Result());
   }
   FinishProgram(values);
-  LogExitCode(values);
+  (void)LogExitCode(values);  // nobody to tell: a log that stopped says so in the default one
 }
 
 }  // namespace setup

@@ -8,6 +8,8 @@
 - The two programs share nothing: keyboard/ never includes setup/, nor setup/ keyboard/.
 - setup/util needs nothing else of setup/; setup/install never includes setup/uninstall or
   setup/shell; setup/uninstall may include setup/install and setup/util, never setup/shell.
+- The install and uninstall engines include nothing of the window system (platform/ui): they ask
+  their host typed questions, and a host without a window answers them.
 - setup/package (what is made for a setup disk) may include setup/install/script and setup/util
   of the setup program, nothing else of it (not the runs, not setup/shell), and no back end.
 
@@ -72,6 +74,8 @@ def rule_broken(rel, system, header, entry):
         return "the install engine never includes the uninstall run or the dialog"
     if rel.startswith("setup/uninstall/") and header.startswith("setup/shell/"):
         return "the uninstall engine never includes the dialog"
+    if rel.startswith(("setup/install/", "setup/uninstall/")) and header.startswith("platform/ui/"):
+        return "the runs are engines without a window: they ask their host typed questions"
     if rel.startswith("setup/package/"):
         if header.startswith(BACK_ENDS):
             return "setup/package reaches the platform through its portable headers"
@@ -88,6 +92,9 @@ SELF_TEST = [
     ("setup/install/run.cpp", False, "setup/uninstall/record.h", False, True),
     ("setup/uninstall/run.cpp", False, "setup/install/script/file_entry.h", False, False),
     ("setup/uninstall/run.cpp", False, "setup/shell/Main.h", False, True),
+    ("setup/install/file_phase.cpp", False, "platform/ui/window_system.h", False, True),
+    ("setup/uninstall/file_removal.cpp", False, "platform/ui/window_system.h", False, True),
+    ("setup/shell/question_boxes.cpp", False, "platform/ui/window_system.h", False, False),
     ("setup/package/szdd_encoder.cpp", False, "setup/util/strutil.h", False, False),
     ("setup/package/szdd_encoder.cpp", False, "setup/install/script/file_entry.h", False, False),
     ("setup/package/szdd_encoder.cpp", False, "platform/files/lz/szdd.h", False, False),

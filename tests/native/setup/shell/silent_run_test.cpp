@@ -28,9 +28,9 @@ class SilentRun : public SetupMachine {
     SetupMachine::SetUp();
     platform::sim::ClearRegistry();
     platform::sim::ResetShell();
-    for (const char* folder : {"C:\\WINDOWS\\Desktop", "C:\\WINDOWS\\Start Menu",
-                               "C:\\WINDOWS\\Start Menu\\Programs", "C:\\SET", "C:\\SET\\DISK1",
-                               "C:\\SET\\DISK2"}) {
+    for (const char* folder :
+         {"C:\\WINDOWS\\Desktop", "C:\\WINDOWS\\Start Menu", "C:\\WINDOWS\\Start Menu\\Programs",
+          "C:\\SET", "C:\\SET\\DISK1", "C:\\SET\\DISK2"}) {
       ASSERT_EQ(fs::MakeFolder(folder), platform::error::kSuccess);
     }
     machine_.programPath = "C:\\SET\\DISK1\\SETUP.EXE";
@@ -50,8 +50,8 @@ class SilentRun : public SetupMachine {
         "[Title]\nSetup=ビューア\n[ProgramID]\nID=VIEWER\nVersion=2.1\nPublisher=楓工房\n"
         "[DefaultFolder]\nFolder=(Prg)\\Viewer\\\n[Readme]\nFile=README.TXT\n"
         "[CopyFile]\nFile1=(App)\\VIEWER.EXE\n" +
-        std::string(oneDisk ? "" : "File2=(Dch)(App)\\DATA.TXT\n") +
-        "[ShortCut]\nMake1=(App)VIEWER.EXE\nName1=(Dsk)ビューア\n" + extra);
+            std::string(oneDisk ? "" : "File2=(Dch)(App)\\DATA.TXT\n") +
+            "[ShortCut]\nMake1=(App)VIEWER.EXE\nName1=(Dsk)ビューア\n" + extra);
   }
 
   ExitCode Run(const std::string& arguments) {
@@ -80,8 +80,7 @@ TEST_F(SilentRun, InstallsToTheFolderAskedForLogsEveryStepAndUninstallsQuietly) 
   EXPECT_FALSE(fs::FileExists("C:\\TEMP\\SETUP.INI"));  // the working copy is gone
 
   EXPECT_EQ(Value("DisplayName"), "ビューア");
-  const std::string uninstall =
-      "\"C:\\WINDOWS\\UNKAEDE.EXE\" \"C:\\My Apps\\Viewer\\UNSETUP.INI\"";
+  const std::string uninstall = "\"C:\\WINDOWS\\UNKAEDE.EXE\" \"C:\\My Apps\\Viewer\\UNSETUP.INI\"";
   EXPECT_EQ(Value("UninstallString"), uninstall);
   EXPECT_EQ(Value("QuietUninstallString"), uninstall + " /S");
   EXPECT_EQ(Value("DisplayIcon"), "C:\\My Apps\\Viewer\\VIEWER.EXE");
@@ -101,8 +100,7 @@ TEST_F(SilentRun, InstallsToTheFolderAskedForLogsEveryStepAndUninstallsQuietly) 
         "disk 2 taken from C:\\SET\\DISK2\\",
         "file: C:\\SET\\DISK2\\DATA.TXT -> C:\\My Apps\\Viewer\\DATA.TXT: new: ok",
         "shortcut: C:\\WINDOWS\\Desktop\\ビューア.lnk -> C:\\My Apps\\Viewer\\VIEWER.EXE",
-        "uninstall record written: C:\\My Apps\\Viewer\\UNSETUP.INI",
-        "exit code 0 (success)"}) {
+        "uninstall record written: C:\\My Apps\\Viewer\\UNSETUP.INI", "exit code 0 (success)"}) {
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   }
 
@@ -126,8 +124,8 @@ struct EndCase {
 
 TEST_F(SilentRun, EachWayOfEndingHasItsCode) {
   const EndCase cases[] = {
-      {"a restart the script asks for", "[ExecuteFile]\nFile=WINDOWS_REBOOT\n", false,
-       1ull << 40, ExitCode::kRestartNeeded},
+      {"a restart the script asks for", "[ExecuteFile]\nFile=WINDOWS_REBOOT\n", false, 1ull << 40,
+       ExitCode::kRestartNeeded},
       {"no script", "", true, 1ull << 40, ExitCode::kScriptUnreadable},
       {"too little free space: nothing is changed", "", false, 4, ExitCode::kFailed, true},
       {"a program to start is not started", "[ExecuteFile]\nFile=(App)VIEWER.EXE\n", false,
@@ -146,6 +144,22 @@ TEST_F(SilentRun, EachWayOfEndingHasItsCode) {
       EXPECT_FALSE(fs::FileSearch("C:\\Program Files\\Viewer").Found());
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A log that cannot be made where /LOG= says goes to the default place and says why; the run
+// goes on.
+TEST_F(SilentRun, ALogThatCannotBeMadeMovesToTheDefaultPlace) {
+  Script();
+  EXPECT_EQ(Run("/S /LOG=Q:\\NOWHERE\\RUN.LOG"), ExitCode::kSuccess);
+  const std::string log = Get("C:\\TEMP\\SETUP.LOG");
+  EXPECT_NE(log.find("the log could not be written in Q:\\NOWHERE\\RUN.LOG"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("exit code 0 (success)"), std::string::npos);
+  EXPECT_EQ(Get("C:\\Program Files\\Viewer\\VIEWER.EXE"), "viewer");
 }
 
 }  // namespace
