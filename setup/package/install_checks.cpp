@@ -558,9 +558,9 @@ void CheckExecute(CheckContext& c, const Installed& installed) {
   const std::string value = ReadExecuteFile(c.read);
   if (value.empty() || value == kRebootRequest) return;
   const ExecuteRequest request = ResolveExecuteFile(value, c.folders);
-  c.Add(Severity::kNote, c.Line("ExecuteFile", "File"),
-        "an unattended install (SETUP /S or /PASSIVE) does not start " +
-            ShownPath(request.program));
+  c.Add(
+      Severity::kNote, c.Line("ExecuteFile", "File"),
+      "an unattended install (SETUP /S or /PASSIVE) does not start " + ShownPath(request.program));
   if (IsUnderTarget(request.program) && !installed.Has(request.program)) {
     c.Add(Severity::kWarning, c.Line("ExecuteFile", "File"),
           "SETUP opens " + ShownPath(request.program) +
