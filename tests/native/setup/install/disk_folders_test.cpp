@@ -18,9 +18,18 @@ using setup::PhaseEnd;
 
 TEST(DiskFolders, TheNumberOfADiskFolder) {
   const std::pair<const char*, int> cases[] = {
-      {"C:\\SET\\DISK1\\", 1}, {"C:\\SET\\DISK1", 1},   {"D:\\disk12\\", 12}, {"\\\\s\\x\\Disk3", 3},
-      {"C:\\SET\\DISK\\", 0},  {"C:\\SET\\DISK01\\", 0}, {"C:\\DISKS\\", 0},   {"C:\\SET\\DISK1A\\", 0},
-      {"C:\\DISK2\\SUB\\", 0}, {"DISK4", 4},             {"C:\\", 0},         {"", 0},
+      {"C:\\SET\\DISK1\\", 1},
+      {"C:\\SET\\DISK1", 1},
+      {"D:\\disk12\\", 12},
+      {"\\\\s\\x\\Disk3", 3},
+      {"C:\\SET\\DISK\\", 0},
+      {"C:\\SET\\DISK01\\", 0},
+      {"C:\\DISKS\\", 0},
+      {"C:\\SET\\DISK1A\\", 0},
+      {"C:\\DISK2\\SUB\\", 0},
+      {"DISK4", 4},
+      {"C:\\", 0},
+      {"", 0},
   };
   for (const auto& [folder, number] : cases) {
     SCOPED_TRACE(folder);
@@ -34,8 +43,8 @@ class SiblingDisks : public SimDrives {
  protected:
   void SetUp() override {
     SimDrives::SetUp();
-    for (const char* folder : {"C:\\SET", "C:\\SET\\DISK1", "C:\\SET\\DISK2", "C:\\SET\\DISK3",
-                               "C:\\TEMP", "C:\\APP"}) {
+    for (const char* folder :
+         {"C:\\SET", "C:\\SET\\DISK1", "C:\\SET\\DISK2", "C:\\SET\\DISK3", "C:\\TEMP", "C:\\APP"}) {
       ASSERT_EQ(fs::MakeFolder(folder), platform::error::kSuccess);
     }
     run_.folders.target = "C:\\APP\\";
@@ -117,9 +126,9 @@ TEST_F(SiblingDisks, OneFolderOfEveryDiskServesAnUnattendedRun) {
   Put("C:\\ALL\\B.TXT", "b");
   run_.sourceFolder = "C:\\ALL\\";
   host_.byPolicy = true;
-  EXPECT_EQ(setup::CopyPlanFiles({setup::ParseFileEntry("(Dch)(App)\\B.TXT", "C:\\ALL\\")}, run_,
-                                 host_),
-            PhaseEnd::kDone);
+  EXPECT_EQ(
+      setup::CopyPlanFiles({setup::ParseFileEntry("(Dch)(App)\\B.TXT", "C:\\ALL\\")}, run_, host_),
+      PhaseEnd::kDone);
   EXPECT_EQ(Get("C:\\APP\\B.TXT"), "b");
 }
 
