@@ -79,9 +79,10 @@ std::string StartProgramLog(SharedValues& values) {
   }
   values.log.Write("started: " + platform::machine::ProgramPath() + " " +
                    platform::machine::ArgumentText());
-  values.log.Write("display: " + DisplayName(line.display) +
-                   (line.noRestart ? ", no restart" : "") +
-                   (line.targetFolder.empty() ? "" : ", target folder " + line.targetFolder));
+  std::string display = "display: " + DisplayName(line.display);
+  if (line.noRestart) display += ", no restart";
+  if (!line.targetFolder.empty()) display.append(", target folder ").append(line.targetFolder);
+  values.log.Write(display);
   return failure;
 }
 
