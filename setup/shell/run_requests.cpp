@@ -79,7 +79,8 @@ std::string StartProgramLog(SharedValues& values) {
   }
   values.log.Write("started: " + platform::machine::ProgramPath() + " " +
                    platform::machine::ArgumentText());
-  std::string display = "display: " + DisplayName(line.display);
+  std::string display = "display: ";
+  display += DisplayName(line.display);
   if (line.noRestart) display += ", no restart";
   if (!line.targetFolder.empty()) display.append(", target folder ").append(line.targetFolder);
   values.log.Write(display);
