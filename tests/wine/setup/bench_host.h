@@ -1,6 +1,6 @@
 #pragma once
 // The window of the setup figures: every question answered with its first button, pauses made
-// for real on the platform's clock, nothing shown.
+// for real on the platform's clock (none when `silent`, as in SETUP.EXE /S), nothing shown.
 
 #include <cstdint>
 #include <string>
@@ -20,10 +20,11 @@ class BenchHost final : public setup::RunHost {
   void ShowProgressFrame(bool) override {}
   void ShowProgress(int, std::string_view) override {}
   bool ProcessMessagesAndCheckAbort() override {
-    platform::Windows().ProcessMessages();
+    if (!silent) platform::Windows().ProcessMessages();  // SETUP.EXE /S has no window to pump
     return false;
   }
   void Pause(int milliseconds) override {
+    if (silent) return;  // as SETUP.EXE /S: nobody watches the steps
     auto& windows = platform::Windows();
     const std::int64_t until = windows.NowUs() + std::int64_t{milliseconds} * 1000;
     while (windows.NowUs() < until) {
@@ -36,7 +37,9 @@ class BenchHost final : public setup::RunHost {
     return question.kind == setup::QuestionKind::kRestartNow ? setup::Answer::kNo
                                                              : setup::Answer::kYes;
   }
-  bool AnswersByPolicy() const override { return false; }
+  bool AnswersByPolicy() const override { return silent; }
+
+  bool silent = false;
   setup::RunLog& Log() override { return log_; }
   void ShowFailuresAndWait(std::string_view, const std::vector<std::string>&,
                            std::string_view) override {}

@@ -1,7 +1,8 @@
 // Figure (not a test): the install run's copy of a package against a plain loop of the platform's
 // CopyFileW over the same files, in the same run, rounds alternating. "small": 99 files of 1 to
 // 4 KiB with a pause of 1 ms after each (the smallest the script allows); "large": 20 files of
-// 10 MiB. Prints the median of each, the overhead per file and what a pause of 1 ms takes.
+// 10 MiB; a third argument "silent" runs without the pauses, as SETUP.EXE /S does. Prints the
+// median of each, the overhead per file and what a pause of 1 ms takes.
 
 #include <windows.h>
 
@@ -63,6 +64,8 @@ Package MakePackage(const std::string& root, bool large) {
   return package;
 }
 
+bool silentRuns = false;  // "silent": as SETUP.EXE /S, no pause after a step
+
 double RunEngine(const Package& package, const std::string& target, const std::string& temp) {
   setup::SetupRequest request;
   request.script = setup::ScriptBytesReader(package.script);
@@ -75,6 +78,7 @@ double RunEngine(const Package& package, const std::string& target, const std::s
   request.folderBoxText = target;
   request.overwrite = false;
   BenchHost host;
+  host.silent = silentRuns;
   const double start = NowMs();
   const setup::SetupProgress progress = setup::RunSetupToTheLastFile(request, host);
   const double elapsed = NowMs() - start;
@@ -83,7 +87,7 @@ double RunEngine(const Package& package, const std::string& target, const std::s
     std::exit(1);
   }
   // The run's own start pause (1 s before the abort button is offered) is not copying.
-  return elapsed - 1000.0;
+  return silentRuns ? elapsed : elapsed - 1000.0;
 }
 
 double RunCopyLoop(const Package& package, const std::string& target) {
@@ -107,6 +111,7 @@ void Clear(const Package& package, const std::string& target) {
 int main(int argc, char** argv) {
   const bool large = argc > 1 && std::strcmp(argv[1], "large") == 0;
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  silentRuns = argc > 3 && std::strcmp(argv[3], "silent") == 0;
   platform::win32::InstallWin32Platform();
   wchar_t tempPath[MAX_PATH];
   GetTempPathW(MAX_PATH, tempPath);
@@ -135,8 +140,8 @@ int main(int argc, char** argv) {
               static_cast<int>(files), rounds);
   std::printf("install run: %.1f ms   CopyFileW loop: %.1f ms   ratio %.2f\n", engineMs, copyMs,
               engineMs / copyMs);
-  std::printf("overhead per file: %.3f ms (of which the pause after each file: 1 ms)\n",
-              (engineMs - copyMs) / files);
+  std::printf("overhead per file: %.3f ms (%s)\n", (engineMs - copyMs) / files,
+              silentRuns ? "silent, no pause" : "of which the pause after each file: 1 ms");
   BenchHost host;
   const double pauseStart = NowMs();
   for (int n = 0; n < 100; ++n) host.Pause(1);
