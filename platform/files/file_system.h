@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/error.h"
@@ -54,6 +55,9 @@ inline bool DiscardFile(const std::string& path) {
 
 // A file, not a folder, of that name exists.
 bool FileExists(const std::string& path);
+// The file's size in bytes, in one call to the platform; nothing when there is no such file (a
+// folder is none).
+std::optional<std::uint64_t> FileSize(const std::string& path);
 // The file's last-write time in local time, packed as the platform's DOS date-time (date in the
 // high 16 bits); -1 when there is no such file.
 std::int32_t FileAge(const std::string& path);

@@ -150,6 +150,14 @@ bool FileExists(const std::string& path) {
   return ResolveExisting(path, resolved) == error::kSuccess && !IsFolder(resolved.host);
 }
 
+std::optional<std::uint64_t> FileSize(const std::string& path) {
+  ResolvedPath resolved;
+  if (ResolveExisting(path, resolved) != error::kSuccess || IsFolder(resolved.host)) return {};
+  struct stat status {};
+  if (stat(resolved.host.c_str(), &status) != 0) return {};
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
 std::int32_t FileAge(const std::string& path) {
   ResolvedPath resolved;
   if (ResolveExisting(path, resolved) != error::kSuccess || IsFolder(resolved.host)) return -1;

@@ -68,6 +68,15 @@ Error ReplaceOneFile(const std::string& source, const std::string& target) {
       MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
+std::optional<std::uint64_t> FileSize(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  if (TooLong(wide)) return std::nullopt;
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
+  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 bool FileExists(const std::string& path) {
   const std::wstring wide = Wide(path);
   if (TooLong(wide)) return false;

@@ -23,12 +23,12 @@ namespace {
 std::optional<std::uint64_t> CountSize(const FileEntry& entry, InstallRun& run,
                                        std::uint64_t& sum) {
   if (!run.sizeKnown) return std::nullopt;
-  fs::FileSearch search(entry.source);
-  if (!search.Found() || !fs::IsCountableSize(search.Current().size)) {
+  const std::optional<std::uint64_t> found = fs::FileSize(entry.source);
+  if (!found || !fs::IsCountableSize(*found)) {
     run.sizeKnown = false;
     return std::nullopt;
   }
-  std::uint64_t size = search.Current().size;
+  std::uint64_t size = *found;
   if (entry.compressed) {
     if (const auto declared = platform::lz::DeclaredLength(entry.source)) size = *declared;
   }

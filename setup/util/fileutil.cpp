@@ -33,7 +33,11 @@ platform::Error MakeMissingFolder(const std::string& level) {
 platform::Error CopyFileForced(const std::string& source, const std::string& target) {
   MakeArchiveOnlyIfPresent(target);
   const platform::Error error = fs::CopyOneFile(source, target, false);
-  MakeArchiveOnlyIfPresent(target);
+  if (error.Ok()) {
+    (void)fs::WriteAttributes(target, fs::attr::kArchive);  // the copy is there: no need to look
+  } else {
+    MakeArchiveOnlyIfPresent(target);
+  }
   return error;
 }
 
