@@ -31,8 +31,13 @@ platform::Error MakeMissingFolder(const std::string& level) {
 }  // namespace
 
 platform::Error CopyFileForced(const std::string& source, const std::string& target) {
-  MakeArchiveOnlyIfPresent(target);
-  const platform::Error error = fs::CopyOneFile(source, target, false);
+  // Most targets are new or writable: the copy is tried first, and only a refused one clears the
+  // target's marks and tries again (each look at a file costs a call to the platform).
+  platform::Error error = fs::CopyOneFile(source, target, false);
+  if (error == platform::error::kAccessDenied && fs::FileExists(target)) {
+    (void)fs::WriteAttributes(target, fs::attr::kArchive);
+    error = fs::CopyOneFile(source, target, false);
+  }
   if (error.Ok()) {
     (void)fs::WriteAttributes(target, fs::attr::kArchive);  // the copy is there: no need to look
   } else {
@@ -42,8 +47,12 @@ platform::Error CopyFileForced(const std::string& source, const std::string& tar
 }
 
 platform::Error DeleteFileForced(const std::string& file) {
-  (void)fs::WriteAttributes(file, fs::attr::kArchive);  // the delete tells whether it mattered
-  return fs::DeleteOneFile(file);
+  platform::Error error = fs::DeleteOneFile(file);
+  if (error == platform::error::kAccessDenied) {
+    (void)fs::WriteAttributes(file, fs::attr::kArchive);  // a write-protected file: once more
+    error = fs::DeleteOneFile(file);
+  }
+  return error;
 }
 
 bool IsFolder(const std::string& path) {
