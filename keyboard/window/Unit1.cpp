@@ -3,7 +3,7 @@
 
 #include "keyboard/window/Unit1.h"
 
-#include "keyboard/window/record_format.h"
+#include "keyboard/record/record_format.h"
 #include "platform/core/services.h"
 #include "platform/ui/application.h"
 

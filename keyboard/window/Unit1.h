@@ -34,10 +34,6 @@ inline constexpr platform::TColor kWhite = 0xFFFFFF;
 inline constexpr platform::TColor kBlack = 0x000000;
 }  // namespace colors
 
-// The largest record the window takes from a file; a bigger one is refused with a message.
-inline constexpr std::size_t kMaxRecordLines = 1000000;
-inline constexpr std::size_t kMaxRecordFileBytes = 32u << 20;
-
 class TForm1 : public platform::TForm {
  public:
   explicit TForm1(platform::TComponent* owner);

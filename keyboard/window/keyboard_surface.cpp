@@ -1,9 +1,9 @@
 // Playing the drawn keyboard: a press sounds the mapped note, the release stops it. The
 // keyboard is monophonic: every press first ends the sounding note.
 
+#include "keyboard/record/record_format.h"
 #include "keyboard/window/Unit1.h"
 #include "keyboard/window/note_mapping.h"
-#include "keyboard/window/record_format.h"
 
 namespace melodan {
 

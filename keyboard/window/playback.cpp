@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "keyboard/record/record_format.h"
 #include "keyboard/window/Unit1.h"
-#include "keyboard/window/record_format.h"
 #include "platform/core/exception.h"
 #include "platform/core/services.h"
 #include "platform/ui/application.h"

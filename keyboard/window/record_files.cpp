@@ -2,9 +2,9 @@
 
 #include <cctype>
 
+#include "keyboard/record/midi_file.h"
+#include "keyboard/record/record_format.h"
 #include "keyboard/window/Unit1.h"
-#include "keyboard/window/midi_file.h"
-#include "keyboard/window/record_format.h"
 #include "platform/core/error.h"
 #include "platform/core/exception.h"
 #include "platform/core/services.h"
@@ -30,7 +30,7 @@ bool IsMidiFileName(const std::string& path) {
 // before anything is converted.
 std::string TooBigMessage(const std::string& path) {
   return "ファイル " + path + " は大きすぎるため読み込みません。\r\n(" +
-         std::to_string(kMaxRecordLines) + " 行、32 MB まで)";
+         std::to_string(record::kMaxRecordLines) + " 行、32 MB まで)";
 }
 
 }  // namespace
@@ -79,20 +79,20 @@ void TForm1::Button9Click() {
 void TForm1::LoadRecordFile(const std::string& path) {
   memo1->Clear();
   std::string bytes;
-  const platform::Error read = platform::fs::ReadAll(path, bytes, kMaxRecordFileBytes);
+  const platform::Error read = platform::fs::ReadAll(path, bytes, record::kMaxRecordFileBytes);
   if (read == platform::error::kFileTooLarge) {
     RefuseRecordFile(TooBigMessage(path));
     return;
   }
   if (read.Failed()) throw platform::Exception(OpenError(path));
   if (midifile::LooksLikeMidiFile(bytes)) {
-    midifile::MidiReadResult midi = midifile::MidiToRecord(bytes, kMaxRecordLines);
+    midifile::MidiReadResult midi = midifile::MidiToRecord(bytes, record::kMaxRecordLines);
     if (!midi.ok()) {
       RefuseRecordFile("ファイル " + path + "\r\n" + midi.error);
       return;
     }
     memo1->SetLines(std::move(midi.lines));
-  } else if (record::CountFileLines(bytes) > kMaxRecordLines) {
+  } else if (record::CountFileLines(bytes) > record::kMaxRecordLines) {
     RefuseRecordFile(TooBigMessage(path));
     return;
   } else {

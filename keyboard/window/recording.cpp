@@ -1,8 +1,8 @@
 // Recording a take: three setting lines, then a pause and a note-on line per press and a length
 // and a note-off line per release, timed in 50 ms ticks by two timers.
 
+#include "keyboard/record/record_format.h"
 #include "keyboard/window/Unit1.h"
-#include "keyboard/window/record_format.h"
 
 namespace melodan {
 

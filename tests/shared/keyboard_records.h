@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "keyboard/window/record_format.h"
+#include "keyboard/record/record_format.h"
 
 namespace melodan::fixtures {
 

@@ -13,9 +13,8 @@
 #include <system_error>
 #include <vector>
 
-#include "keyboard/window/Unit1.h"
-#include "keyboard/window/midi_file.h"
-#include "keyboard/window/record_format.h"
+#include "keyboard/record/midi_file.h"
+#include "keyboard/record/record_format.h"
 #include "tools/console_text.h"
 
 namespace {
@@ -104,7 +103,7 @@ int Convert(const fs::path& in, const fs::path& out) {
   if (!ReadWhole(in, bytes)) return Fail(tools::PathText(in) + " を読めません");
   std::string result;
   if (midifile::LooksLikeMidiFile(bytes)) {
-    const midifile::MidiReadResult read = midifile::MidiToRecord(bytes, kMaxRecordLines);
+    const midifile::MidiReadResult read = midifile::MidiToRecord(bytes, record::kMaxRecordLines);
     if (!read.ok()) return Fail(tools::PathText(in) + ": " + read.error);
     for (const std::string& item : read.dropped) {
       tools::Say(stderr, "MelodanConvert: 記録に入れなかったもの: " + item + "\n");

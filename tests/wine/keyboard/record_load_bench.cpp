@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "keyboard/record/record_format.h"
 #include "keyboard/window/Unit1.h"
-#include "keyboard/window/record_format.h"
 #include "platform/core/services.h"
 #include "platform/files/whole_file.h"
 #include "platform/ui/application.h"

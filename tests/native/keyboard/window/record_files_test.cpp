@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "keyboard/window/midi_file.h"
-#include "keyboard/window/record_format.h"
+#include "keyboard/record/midi_file.h"
+#include "keyboard/record/record_format.h"
 #include "tests/native/keyboard/window/window_fixture.h"
 
 namespace {
@@ -97,7 +97,7 @@ TEST_F(RecordFilesTest, OddButReadableFilesAreReadAsText) {
 // before anything is read, so a file of 2 GB or more is refused at once.
 TEST_F(RecordFilesTest, OversizedFilesAreRefusedWithOneBox) {
   std::string big = "yumekazeoto\r\n";
-  big.resize(melodan::kMaxRecordFileBytes + 1, 'x');
+  big.resize(melodan::record::kMaxRecordFileBytes + 1, 'x');
   const std::string huge = testing::TempDir() + "/huge.txt";
   std::ofstream(huge, std::ios::binary) << "yumekazeoto\r\n";
   std::filesystem::resize_file(huge, std::uint64_t{2} << 30);  // sparse: nothing is written

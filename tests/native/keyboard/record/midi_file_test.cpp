@@ -2,7 +2,7 @@
 // files that sound as Melodan plays the record, files from elsewhere read one note at a time,
 // and files that are refused.
 
-#include "keyboard/window/midi_file.h"
+#include "keyboard/record/midi_file.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "keyboard/window/record_format.h"
+#include "keyboard/record/record_format.h"
 #include "tests/shared/keyboard_records.h"
 
 namespace {

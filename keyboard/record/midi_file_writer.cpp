@@ -18,9 +18,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "keyboard/midipipe/midpipe1.h"
-#include "keyboard/window/midi_file.h"
-#include "keyboard/window/record_format.h"
+#include "keyboard/record/midi_file.h"
+#include "keyboard/record/record_format.h"
+#include "keyboard/record/wire.h"
 #include "platform/core/text.h"
 
 namespace melodan::midifile {
@@ -146,8 +146,8 @@ struct Sounding {
 bool LooksLikeMidiFile(std::string_view bytes) { return bytes.substr(0, 4) == "MThd"; }
 
 std::string RecordToMidi(const std::vector<std::string>& lines) {
-  using midipipe::WireChannel;
-  using midipipe::WireData;
+  using wire::WireChannel;
+  using wire::WireData;
   TrackWriter track;
   track.Meta(0x03, Sjis(lines.empty() ? std::string(record::kMagic) : lines[0]));
   track.Meta(0x51, std::string("\x07\xA1\x20", 3));

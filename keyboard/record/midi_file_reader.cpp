@@ -13,9 +13,9 @@
 #include <limits>
 #include <optional>
 
-#include "keyboard/midipipe/midpipe1.h"
-#include "keyboard/window/midi_file.h"
-#include "keyboard/window/record_format.h"
+#include "keyboard/record/midi_file.h"
+#include "keyboard/record/record_format.h"
+#include "keyboard/record/wire.h"
 #include "platform/core/text.h"
 
 namespace melodan::midifile {
@@ -350,9 +350,9 @@ class RecordBuilder {
     if (parsed.key == record::kPause || parsed.key == record::kLength) {
       if (parsed.value > 0) linesMs_ += parsed.value;
     } else if (parsed.key == record::kChannel) {
-      channel_ = midipipe::WireChannel(byte);
+      channel_ = wire::WireChannel(byte);
     } else if (parsed.key == record::kVelocity) {
-      velocity_ = std::max<std::uint8_t>(1, midipipe::WireData(byte));
+      velocity_ = std::max<std::uint8_t>(1, wire::WireData(byte));
     } else if (parsed.key == record::kNoteOn || parsed.key == record::kNoteOff) {
       // The note event right behind it at the same time is this line's sound.
       lineSound_ = parsed.key == record::kNoteOn ? kOn : kOff;
