@@ -2,7 +2,7 @@
 // and a note-off line per release, timed in 50 ms ticks by two timers.
 
 #include "keyboard/record/record_format.h"
-#include "keyboard/window/Unit1.h"
+#include "keyboard/window/keyboard_window.h"
 
 namespace melodan {
 
@@ -10,49 +10,49 @@ namespace {
 constexpr int kMaxTicks = 1200;  // 60 s: longer pauses and notes are written as 60050 ms
 }  // namespace
 
-void TForm1::AppendLine(const std::string& line) { memo1->Add(line); }
+void KeyboardWindow::AppendLine(const std::string& line) { recordView->Add(line); }
 
-void TForm1::Button5Click() {
+void KeyboardWindow::RecordClick() {
   SetColor(colors::kGrey);
-  const bool wasModified = memo1->Modified();
+  const bool wasModified = recordView->Modified();
   SavedHeight = ClientHeight();
   SetClientHeight(280);
-  TrackBar2->SetVisible(false);
-  gMpOutPortCombo1->SetBounds(gMpOutPortCombo1->Left(), gMpOutPortCombo1->Top(), 0, 0);
-  UpDown1->SetVisible(false);
-  UpDown2->SetVisible(false);
+  sizeBar->SetVisible(false);
+  deviceList->SetBounds(deviceList->Left(), deviceList->Top(), 0, 0);
+  channelUpDown->SetVisible(false);
+  volumeUpDown->SetVisible(false);
   Recording = true;
   TakeStart = LineCount;
   LineCount += 3;
-  AppendLine(record::SettingLine(record::kDevice, gMpOutPortCombo1->DevN()));
-  AppendLine(record::kChannel + Button3->Caption());
-  AppendLine(record::kVelocity + Button2->Caption());
+  AppendLine(record::SettingLine(record::kDevice, deviceList->DevN()));
+  AppendLine(record::kChannel + channelDisplay->Caption());
+  AppendLine(record::kVelocity + volumeDisplay->Caption());
   GapTicks = 0;
-  Timer2->SetInterval(50);
-  Button5->SetEnabled(false);
-  Button11->SetEnabled(true);
-  Button6->SetEnabled(true);
-  if (!wasModified) memo1->SetModified(false);
-  Button9->SetEnabled(false);
-  Button15->SetEnabled(false);
-  Button16->SetEnabled(false);
+  gapTimer->SetInterval(50);
+  recordButton->SetEnabled(false);
+  checkButton->SetEnabled(true);
+  playButton->SetEnabled(true);
+  if (!wasModified) recordView->SetModified(false);
+  fileInButton->SetEnabled(false);
+  loopPlayButton->SetEnabled(false);
+  loopStopButton->SetEnabled(false);
 }
 
-void TForm1::Timer1Timer() {
+void KeyboardWindow::NoteTimerTick() {
   if (NoteTicks < kMaxTicks) NoteTicks += 1;
 }
 
-void TForm1::Timer2Timer() {
+void KeyboardWindow::GapTimerTick() {
   if (GapTicks < kMaxTicks) GapTicks += 1;
 }
 
-void TForm1::RecordSetting(const char* key, const std::string& value) {
+void KeyboardWindow::RecordSetting(const char* key, const std::string& value) {
   // A run of changes leaves one line with the final value.
   const int last = LineCount - 1;
-  if (!record::HasKey(memo1->Line(last), key)) {
+  if (!record::HasKey(recordView->Line(last), key)) {
     LineCount += 1;
   } else {
-    memo1->Delete(last);
+    recordView->Delete(last);
   }
   AppendLine(key + value);
 }

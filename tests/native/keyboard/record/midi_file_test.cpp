@@ -147,7 +147,7 @@ Heard Listen(const std::string& file) {
   return heard;
 }
 
-// What Melodan sounds when it plays the record (TForm1::PlayLine on the note creator): a
+// What Melodan sounds when it plays the record (KeyboardWindow::PlayLine on the note creator): a
 // note-on line ends the last note started and starts its own on the current channel, a note-off
 // line ends the last note started, waits add up, a line that is no number stops playback and
 // the note then sounding ends with the record. Properties keep the low 8 bits and reach the

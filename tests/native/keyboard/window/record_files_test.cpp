@@ -22,7 +22,7 @@ class RecordFilesTest : public WindowTest {
   }
   void Open(const std::string& path) {
     sim.windows.dialogAnswers = {path};
-    Click(form->Button9);
+    Click(form->fileInButton);
   }
 };
 
@@ -34,8 +34,8 @@ TEST_F(RecordFilesTest, AcceptedFileBecomesTheConfirmedRecord) {
   Open(Write("one.txt", kOneNote));
   EXPECT_EQ(form->LineCount, 8);
   EXPECT_EQ(form->TakeStart, 8);
-  EXPECT_FALSE(form->memo1->Modified());
-  EXPECT_EQ(form->memo1->Line(5), "noteon_=00060 . ド       オクタ=3");
+  EXPECT_FALSE(form->recordView->Modified());
+  EXPECT_EQ(form->recordView->Line(5), "noteon_=00060 . ド       オクタ=3");
   EXPECT_EQ(Masked(States(), "1000111100."), "1000111100.");
   ASSERT_EQ(sim.windows.shownDialogs.size(), 1u);
   EXPECT_EQ(sim.windows.shownDialogs[0].defaultExt, "txt");
@@ -43,8 +43,8 @@ TEST_F(RecordFilesTest, AcceptedFileBecomesTheConfirmedRecord) {
             "テキスト・ファイル(*.txt)|*.txt|すべてのファイル(*.*)|*.*|MIDIファイル(*.mid)|*.mid");
   EXPECT_EQ(sim.windows.shownDialogs[0].filterIndex, 1);
   // Recording onto it: the take starts at index 8 and a check plays from there.
-  Click(form->Button5);
-  EXPECT_EQ(form->memo1->Line(8), "mididrv=0");
+  Click(form->recordButton);
+  EXPECT_EQ(form->recordView->Line(8), "mididrv=0");
   EXPECT_EQ(form->TakeStart, 8);
 }
 
@@ -58,15 +58,15 @@ TEST_F(RecordFilesTest, RefusedFilesLeaveOnlyTheMagicWord) {
   for (const auto& [what, bytes] : refused) {
     SCOPED_TRACE(what);
     sim.windows.shownBoxes.clear();
-    form->Button6->SetEnabled(false);
+    form->playButton->SetEnabled(false);
     Open(Write("refused.txt", bytes));
     ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
     EXPECT_EQ(sim.windows.shownBoxes[0].text,
               "テキスト・ファイルの１行目に\r\n  yumekazeoto  という文字列が無いです。\r\n"
               "  (演奏を記録したファイルではない様なので、読み込みません)");
     EXPECT_EQ(Lines(), (std::vector<std::string>{"yumekazeoto"}));
-    EXPECT_FALSE(form->memo1->Modified());
-    EXPECT_FALSE(form->Button6->Enabled());
+    EXPECT_FALSE(form->recordView->Modified());
+    EXPECT_FALSE(form->playButton->Enabled());
   }
 }
 
@@ -87,8 +87,8 @@ TEST_F(RecordFilesTest, OddButReadableFilesAreReadAsText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Open(Write("odd.txt", c.bytes));
-    EXPECT_EQ(form->memo1->Count(), c.lines);
-    EXPECT_EQ(form->memo1->Line(c.lines - 1), c.lastLine);
+    EXPECT_EQ(form->recordView->Count(), c.lines);
+    EXPECT_EQ(form->recordView->Line(c.lines - 1), c.lastLine);
     EXPECT_EQ(form->LineCount, c.lines);
   }
 }
@@ -109,14 +109,14 @@ TEST_F(RecordFilesTest, OversizedFilesAreRefusedWithOneBox) {
   for (const auto& [what, path] : cases) {
     SCOPED_TRACE(what);
     sim.windows.shownBoxes.clear();
-    form->memo1->Add("noteon_=00060");
-    form->memo1->SetModified(false);
+    form->recordView->Add("noteon_=00060");
+    form->recordView->SetModified(false);
     Open(path);
     ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
     EXPECT_NE(sim.windows.shownBoxes[0].text.find("大きすぎる"), std::string::npos);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"yumekazeoto"}));
     EXPECT_EQ(form->LineCount, 1);
-    EXPECT_FALSE(form->memo1->Modified());
+    EXPECT_FALSE(form->recordView->Modified());
   }
   std::filesystem::remove(huge);
   // Exactly a million lines is still a record.
@@ -134,7 +134,7 @@ TEST_F(RecordFilesTest, DocumentFromTheCommandLineOpensAfterStartUp) {
   sim.windows.ProcessMessages();
   EXPECT_EQ(form->LineCount, 8);
   EXPECT_EQ(form->TakeStart, 8);
-  EXPECT_FALSE(form->memo1->Modified());
+  EXPECT_FALSE(form->recordView->Modified());
   EXPECT_TRUE(sim.windows.shownDialogs.empty());
   EXPECT_EQ(Masked(States(), "1000111100."), "1000111100.");
 
@@ -153,11 +153,11 @@ TEST_F(RecordFilesTest, DocumentFromTheCommandLineOpensAfterStartUp) {
 }
 
 TEST_F(RecordFilesTest, ModifiedRecordAsksAndNoKeepsIt) {
-  form->memo1->Add("noteon_=00060");
+  form->recordView->Add("noteon_=00060");
   sim.windows.boxAnswers = {platform::mb::kIdNo};
-  Click(form->Button9);
-  EXPECT_EQ(form->memo1->Count(), 2);
-  EXPECT_TRUE(form->Button15->Enabled());
+  Click(form->fileInButton);
+  EXPECT_EQ(form->recordView->Count(), 2);
+  EXPECT_TRUE(form->loopPlayButton->Enabled());
   EXPECT_EQ(sim.windows.shownBoxes[0].text,
             "演奏記録中の情報は失われます。\r\nファイル入力しますか？");
 }
@@ -165,35 +165,35 @@ TEST_F(RecordFilesTest, ModifiedRecordAsksAndNoKeepsIt) {
 TEST_F(RecordFilesTest, MissingFileReportsTheErrorAndLeavesTheViewEmpty) {
   const std::string path = testing::TempDir() + "/does-not-exist.txt";
   sim.windows.dialogAnswers = {path};
-  form->Button6->SetEnabled(false);
-  sim.windows.After(0, [&] { form->Button9->Click(); });
+  form->playButton->SetEnabled(false);
+  sim.windows.After(0, [&] { form->fileInButton->Click(); });
   sim.windows.Advance(1);
   ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
   EXPECT_EQ(sim.windows.shownBoxes[0].text, "ﾌｧｲﾙ " + path + " は開けません");
-  EXPECT_EQ(form->memo1->Count(), 0);
+  EXPECT_EQ(form->recordView->Count(), 0);
   EXPECT_EQ(form->LineCount, 1);
-  EXPECT_FALSE(form->Button15->Enabled());
+  EXPECT_FALSE(form->loopPlayButton->Enabled());
 }
 
 TEST_F(RecordFilesTest, UnwritableFileKeepsTheModifiedFlag) {
-  form->memo1->SetModified(true);
+  form->recordView->SetModified(true);
   const std::string path = testing::TempDir() + "/no-such-folder/x.txt";
   sim.windows.dialogAnswers = {path};
-  form->Button10->SetEnabled(true);
-  sim.windows.After(0, [&] { form->Button10->Click(); });
+  form->fileOutButton->SetEnabled(true);
+  sim.windows.After(0, [&] { form->fileOutButton->Click(); });
   sim.windows.Advance(1);
   ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
   EXPECT_EQ(sim.windows.shownBoxes[0].text, "ﾌｧｲﾙ " + path + " を作成できません");
-  EXPECT_TRUE(form->memo1->Modified());
+  EXPECT_TRUE(form->recordView->Modified());
 }
 
 TEST_F(RecordFilesTest, WrittenRecordReadsBackTheSame) {
   Open(Write("one.txt", kOneNote));
-  form->memo1->Add("channel=   5");
+  form->recordView->Add("channel=   5");
   const std::string out = testing::TempDir() + "/saved.txt";
   sim.windows.dialogAnswers = {out};
-  Click(form->Button10);
-  EXPECT_FALSE(form->memo1->Modified());
+  Click(form->fileOutButton);
+  EXPECT_FALSE(form->recordView->Modified());
   std::ifstream in(out, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, std::string(kOneNote) + "channel=   5\r\n");
@@ -211,9 +211,9 @@ TEST_F(RecordFilesTest, RecordsGoToMidiFilesAndComeBack) {
     SCOPED_TRACE(name);
     const std::string out = testing::TempDir() + "/" + name;
     sim.windows.dialogAnswers = {out};
-    form->memo1->SetModified(true);
-    Click(form->Button10);
-    EXPECT_FALSE(form->memo1->Modified());
+    form->recordView->SetModified(true);
+    Click(form->fileOutButton);
+    EXPECT_FALSE(form->recordView->Modified());
     std::ifstream in(out, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(bytes, melodan::midifile::RecordToMidi(record));
@@ -225,7 +225,7 @@ TEST_F(RecordFilesTest, RecordsGoToMidiFilesAndComeBack) {
       EXPECT_EQ(Lines(), record);
       EXPECT_EQ(form->LineCount, 8);
       EXPECT_EQ(form->TakeStart, 8);
-      EXPECT_FALSE(form->memo1->Modified());
+      EXPECT_FALSE(form->recordView->Modified());
     }
   }
 }
@@ -240,20 +240,20 @@ TEST_F(RecordFilesTest, ABrokenMidiFileGetsOneBoxAndLeavesTheMagicWord) {
   EXPECT_NE(sim.windows.shownBoxes[0].text.find("MIDI"), std::string::npos)
       << sim.windows.shownBoxes[0].text;
   EXPECT_EQ(Lines(), (std::vector<std::string>{"yumekazeoto"}));
-  EXPECT_FALSE(form->memo1->Modified());
+  EXPECT_FALSE(form->recordView->Modified());
 }
 
 TEST_F(RecordFilesTest, TouchUpMakesTheRecordEditableAndShowsHelp) {
-  Click(form->Button5);
-  Click(form->Button14);
-  EXPECT_FALSE(form->memo1->ReadOnly());
-  EXPECT_TRUE(form->Memo2->Visible());
-  EXPECT_FALSE(form->Button14->Enabled());
+  Click(form->recordButton);
+  Click(form->touchUpButton);
+  EXPECT_FALSE(form->recordView->ReadOnly());
+  EXPECT_TRUE(form->helpPanel->Visible());
+  EXPECT_FALSE(form->touchUpButton->Enabled());
   // Deleting a line above the take shifts it against TakeStart: the check starts one late.
   auto lines = Lines();
   lines.erase(lines.begin());
-  form->memo1->UserEdited(lines);
-  EXPECT_TRUE(form->memo1->Modified());
+  form->recordView->UserEdited(lines);
+  EXPECT_TRUE(form->recordView->Modified());
   EXPECT_EQ(form->TakeStart, 1);
 }
 

@@ -34,54 +34,50 @@ inline constexpr platform::TColor kWhite = 0xFFFFFF;
 inline constexpr platform::TColor kBlack = 0x000000;
 }  // namespace colors
 
-class TForm1 : public platform::TForm {
+class KeyboardWindow : public platform::TForm {
  public:
-  explicit TForm1(platform::TComponent* owner);
+  explicit KeyboardWindow(platform::TComponent* owner);
 
   // ---- controls ----
-  TLabel* Label4;
-  TButton* Button9;   // ﾌｧｲﾙ入力
-  TButton* Button10;  // ﾌｧｲﾙ出力
-  TButton* Button5;   // 記録
-  TButton* Button11;  // 確認
-  TButton* Button6;   // 再生
-  TButton* Button7;   // 確定
-  TButton* Button8;   // 取消
-  TButton* Button13;  // ?
-  TButton* Button12;  // _
-  TButton* Button1;   // Ｘ
-  platform::TTrackBar* TrackBar2;
-  TLabel* Label8;
-  TButton* Button15;  // ループ再生
-  TButton* Button16;  // ループ停止
-  TLabel* Label9;
-  TButton* Button17;  // 通常鍵盤
-  TButton* Button18;  // 子供鍵盤
-  TButton* Button4;   // MIDI取得 / MIDI解放
-  midipipe::TgMpOutPortCombo* gMpOutPortCombo1;
-  TLabel* Label6;
-  TButton* Button3;  // channel display
-  platform::TUpDown* UpDown1;
-  TLabel* Label5;
-  TButton* Button2;  // volume display
-  platform::TUpDown* UpDown2;
-  TLabel* Label3;  // note display
-  TLabel* Label7;
-  platform::TScrollBar* ScrollBar1;
-  platform::TImage* Image1;
-  platform::TMemo* memo1;
-  TButton* Button14;  // ←ちょっと手直し
-  platform::TMemo* Memo2;
-  platform::TTimer* Timer1;
-  platform::TTimer* Timer2;
-  platform::TOpenDialog* OpenDialog1;
-  platform::TSaveDialog* SaveDialog1;
-  midipipe::TgMpCreateNote* gMpCreateNote1;
-  midipipe::TgMpdMidiOut* gMpdMidiOut1;
-  TLabel* Label1;
-  TLabel* Label2;
-  platform::TImage* Image2;  // colour keyboard, never shown
-  platform::TImage* Image3;  // normal keyboard, never shown
+  TLabel* titleLabel;
+  TButton* fileInButton;    // ﾌｧｲﾙ入力
+  TButton* fileOutButton;   // ﾌｧｲﾙ出力
+  TButton* recordButton;    // 記録
+  TButton* checkButton;     // 確認
+  TButton* playButton;      // 再生
+  TButton* confirmButton;   // 確定
+  TButton* cancelButton;    // 取消
+  TButton* helpButton;      // ?
+  TButton* minimiseButton;  // _
+  TButton* closeButton;     // Ｘ
+  platform::TTrackBar* sizeBar;
+  TLabel* option1Label;
+  TButton* loopPlayButton;  // ループ再生
+  TButton* loopStopButton;  // ループ停止
+  TLabel* option2Label;
+  TButton* normalKeyboardButton;  // 通常鍵盤
+  TButton* colorKeyboardButton;   // 子供鍵盤
+  TButton* midiButton;            // MIDI取得 / MIDI解放
+  midipipe::TgMpOutPortCombo* deviceList;
+  TLabel* channelLabel;
+  TButton* channelDisplay;  // channel display
+  platform::TUpDown* channelUpDown;
+  TLabel* volumeLabel;
+  TButton* volumeDisplay;  // volume display
+  platform::TUpDown* volumeUpDown;
+  TLabel* noteDisplay;  // note display
+  TLabel* speedLabel;
+  platform::TScrollBar* speedBar;
+  platform::TImage* keyboardImage;
+  platform::TMemo* recordView;
+  TButton* touchUpButton;  // ←ちょっと手直し
+  platform::TMemo* helpPanel;
+  platform::TTimer* noteTimer;
+  platform::TTimer* gapTimer;
+  platform::TOpenDialog* openDialog;
+  platform::TSaveDialog* saveDialog;
+  midipipe::TgMpCreateNote* noteCreator;
+  midipipe::TgMpdMidiOut* midiOut;
 
   // ---- window state ----
   bool Recording = false;
@@ -96,42 +92,42 @@ class TForm1 : public platform::TForm {
   bool FirstLineOK = false;
 
   // ---- handlers ----
-  void FormCreate();
-  void formmousedown(platform::TMouseButton button, platform::TShiftState shift, int x, int y);
-  void formmousemove(platform::TShiftState shift, int x, int y);
-  void Button1Click();
-  void Button12Click();
-  void Button13Click();
-  void Button4Click();
-  void UpDown1Click();
-  void UpDown2Click();
-  void gMpOutPortCombo1Change();
-  void TrackBar2Change();
-  void Button17Click();
-  void Button18Click();
+  void StartUp();
+  void SurfaceMouseDown(platform::TMouseButton button, platform::TShiftState shift, int x, int y);
+  void SurfaceMouseMove(platform::TShiftState shift, int x, int y);
+  void CloseClick();
+  void MinimiseClick();
+  void HelpClick();
+  void MidiClick();
+  void ChannelClick();
+  void VolumeClick();
+  void DeviceChange();
+  void SizeChange();
+  void NormalKeyboardClick();
+  void ColorKeyboardClick();
   // Keyboard (note mapping).
-  void img1_mdown(platform::TMouseButton button, int x, int y);
-  void img1_mup(platform::TMouseButton button, int x, int y);
+  void KeyboardMouseDown(platform::TMouseButton button, int x, int y);
+  void KeyboardMouseUp(platform::TMouseButton button, int x, int y);
   void md(std::uint8_t note);
   void mu();
   // Recording.
-  void Button5Click();
-  void Timer1Timer();
-  void Timer2Timer();
+  void RecordClick();
+  void NoteTimerTick();
+  void GapTimerTick();
   // Playback.
   void Delay(int ms);
-  void Button11Click();
-  void Button6Click();
-  void Button15Click();
-  void Button16Click();
-  void Button7Click();
-  void Button8Click();
-  void ScrollBar1Change();
+  void CheckClick();
+  void PlayClick();
+  void LoopPlayClick();
+  void LoopStopClick();
+  void ConfirmClick();
+  void CancelClick();
+  void SpeedChange();
   // Files and touch-up.
-  void Button9Click();
-  void first_line_ck();
-  void Button10Click();
-  void Button14Click();
+  void FileInClick();
+  void CheckFirstLine();
+  void FileOutClick();
+  void TouchUpClick();
 
   // The program's own close (system close command): ends at once.
   void CloseNow();
