@@ -11,45 +11,38 @@ void KeyboardWindow::KeyboardMouseDown(platform::TMouseButton button, int x, int
   if (button == platform::TMouseButton::mbRight) {
     // While recording, the pause counter stops so a short pause can be recorded while the
     // next key is looked for.
-    if (Recording) {
+    if (recorder_.Recording()) {
       gapTimer->SetInterval(0);
       SetColor(colors::kOlive);
     }
     return;
   }
   const std::optional<int> note = NoteAt(x, y, keyboardImage->Width(), keyboardImage->Height());
-  if (note) md(static_cast<std::uint8_t>(*note));
+  if (note) PressNote(static_cast<std::uint8_t>(*note));
 }
 
 void KeyboardWindow::KeyboardMouseUp(platform::TMouseButton button, int, int) {
-  if (button != platform::TMouseButton::mbRight) mu();
+  if (button != platform::TMouseButton::mbRight) ReleaseNote();
 }
 
-void KeyboardWindow::md(std::uint8_t note) {
+void KeyboardWindow::PressNote(std::uint8_t note) {
   gapTimer->SetInterval(0);
   noteTimer->SetInterval(50);
-  NoteTicks = 0;
-  noteCreator->NoteOff();
-  noteCreator->SetNN(note);
-  noteCreator->NoteOn();
+  recorder_.RestartNoteTicks();
+  notes_->Start(note);
   noteDisplay->SetCaption("音程=" + std::to_string(note));
-  if (!Recording) return;
+  if (!recorder_.Recording()) return;
   if (Color() == colors::kOlive) SetColor(colors::kGrey);
-  LineCount += 2;
-  AppendLine(record::SettingLine(record::kPause, (GapTicks + 1) * 50));
-  AppendLine(record::NoteOnLine(note));
+  recorder_.NotePressed(note);
 }
 
-void KeyboardWindow::mu() {
+void KeyboardWindow::ReleaseNote() {
   noteTimer->SetInterval(0);
   gapTimer->SetInterval(50);
-  GapTicks = 0;
-  noteCreator->NoteOff();
+  recorder_.RestartGapTicks();
+  notes_->Stop();
   noteDisplay->SetCaption("");
-  if (!Recording) return;
-  LineCount += 2;
-  AppendLine(record::SettingLine(record::kLength, (NoteTicks + 1) * 50));
-  AppendLine(record::NoteOffLine(noteCreator->NN()));
+  recorder_.NoteReleased(notes_->Note());
 }
 
 }  // namespace melodan

@@ -68,6 +68,10 @@ KeyboardWindow::KeyboardWindow(platform::TComponent* owner) : platform::TForm(ow
   SetShowHint(true);
   SetBounds(0, 0, 629, 357);  // the stored size; start-up makes it 720 × 120
   CreateControls();
+  notes_ = std::make_unique<performance::NotePlayer>(*noteCreator);
+  player_ = std::make_unique<performance::Player>(document_, recorder_, *notes_,
+                                                  static_cast<performance::PlayerHost&>(*this));
+  document_.SetView(this);
   ConnectHandlers();
   FinishLoading();
   StartUp();
@@ -245,6 +249,10 @@ void KeyboardWindow::ConnectHandlers() {
                                     platform::TShiftState, int x,
                                     int y) { KeyboardMouseUp(b, x, y); };
   noteTimer->OnTimer = [this](platform::TComponent*) { NoteTimerTick(); };
+  // What the user types in the record view is the record.
+  recordView->OnChange = [this](platform::TComponent*) {
+    document_.EditedByUser(recordView->Lines());
+  };
   gapTimer->OnTimer = [this](platform::TComponent*) { GapTimerTick(); };
 }
 
@@ -255,14 +263,13 @@ void KeyboardWindow::StartUp() {
   channelDisplay->SetCaption("13");
   volumeUpDown->SetPosition(100);
   volumeDisplay->SetCaption("100");
-  noteCreator->SetCh(static_cast<std::uint8_t>(std::stoi(channelDisplay->Caption())));
-  noteCreator->SetVel(static_cast<std::uint8_t>(std::stoi(volumeDisplay->Caption())));
+  notes_->SetChannel(static_cast<std::uint8_t>(std::stoi(channelDisplay->Caption())));
+  notes_->SetVelocity(static_cast<std::uint8_t>(std::stoi(volumeDisplay->Caption())));
   keyboardImage->SetBounds(10, 50, 700, 70);
-  Recording = false;
-  recordView->Clear();
-  recordView->Add(record::kMagic);
-  LineCount = 1;
-  recordView->SetModified(false);
+  recorder_.StopRecording();
+  document_.Replace({record::kMagic});
+  recorder_.SetLineCount(1);
+  document_.SetModified(false);
   noteTimer->SetInterval(0);
   gapTimer->SetInterval(0);
   recordButton->SetEnabled(true);
@@ -270,7 +277,7 @@ void KeyboardWindow::StartUp() {
     b->SetEnabled(false);
   deviceList->SetBounds(80, 24, 65, 20);
   speedBar->SetPosition(100);
-  SpeedPercent = 100;
+  player_->SetSpeedPercent(100);
   speedBar->SetEnabled(false);
   midiOut->SetActive(false);
   SetHint(kStartHint);
@@ -295,16 +302,16 @@ void KeyboardWindow::MinimiseClick() { SetWindowState(platform::TWindowState::ws
 void KeyboardWindow::Terminate() { platform::Application().Terminate(); }
 
 void KeyboardWindow::CloseNow() {
-  Running = false;
+  player_->Stop();
   Terminate();
 }
 
 void KeyboardWindow::CloseClick() {
-  Running = false;
+  player_->Stop();
   midiOut->SetActive(false);
   Delay(500);
   midiOut->SetActive(true);
-  if (!recordView->Modified()) {
+  if (!document_.Modified()) {
     Terminate();
     return;
   }
@@ -342,20 +349,24 @@ void KeyboardWindow::MidiClick() {
 
 void KeyboardWindow::ChannelClick() {
   channelDisplay->SetCaption(std::to_string(channelUpDown->Position()));
-  noteCreator->SetCh(static_cast<std::uint8_t>(std::stoi(channelDisplay->Caption())));
-  if (Recording) RecordSetting(record::kChannel, channelDisplay->Caption());
+  notes_->SetChannel(static_cast<std::uint8_t>(std::stoi(channelDisplay->Caption())));
+  recorder_.SettingChanged(record::kChannel, channelDisplay->Caption());
 }
 
 void KeyboardWindow::VolumeClick() {
   volumeDisplay->SetCaption(std::to_string(volumeUpDown->Position()));
-  noteCreator->SetVel(static_cast<std::uint8_t>(std::stoi(volumeDisplay->Caption())));
-  if (Recording) RecordSetting(record::kVelocity, volumeDisplay->Caption());
+  notes_->SetVelocity(static_cast<std::uint8_t>(std::stoi(volumeDisplay->Caption())));
+  recorder_.SettingChanged(record::kVelocity, volumeDisplay->Caption());
 }
 
-void KeyboardWindow::DeviceChange() {
-  if (!Recording) return;
-  LineCount += 1;
-  AppendLine(record::SettingLine(record::kDevice, deviceList->DevN()));
+void KeyboardWindow::DeviceChange() { recorder_.DeviceChosen(deviceList->DevN()); }
+
+void KeyboardWindow::LineAppended(const std::string& line) { recordView->Add(line); }
+
+void KeyboardWindow::LineDeleted(int index) { recordView->Delete(index); }
+
+void KeyboardWindow::LinesReplaced(const std::vector<std::string>& lines) {
+  recordView->SetLines(lines);
 }
 
 void KeyboardWindow::SizeChange() {

@@ -5,10 +5,16 @@
 // handlers run nested inside a waiting one and the enabled states keep that nesting in order.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "keyboard/midipipe/midpipC1.h"
 #include "keyboard/midipipe/midpipe1.h"
+#include "keyboard/performance/note_player.h"
+#include "keyboard/performance/player.h"
+#include "keyboard/performance/record_document.h"
+#include "keyboard/performance/recorder.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/image.h"
@@ -34,7 +40,9 @@ inline constexpr platform::TColor kWhite = 0xFFFFFF;
 inline constexpr platform::TColor kBlack = 0x000000;
 }  // namespace colors
 
-class KeyboardWindow : public platform::TForm {
+class KeyboardWindow : public platform::TForm,
+                       private performance::PlayerHost,
+                       private performance::RecordDocument::View {
  public:
   explicit KeyboardWindow(platform::TComponent* owner);
 
@@ -79,17 +87,14 @@ class KeyboardWindow : public platform::TForm {
   midipipe::TgMpCreateNote* noteCreator;
   midipipe::TgMpdMidiOut* midiOut;
 
+  // ---- the engine below the window ----
+  performance::RecordDocument& Document() { return document_; }
+  performance::Recorder& TakeRecorder() { return recorder_; }
+  performance::Player& RecordPlayer() { return *player_; }
+  performance::NotePlayer& Notes() { return *notes_; }
+
   // ---- window state ----
-  bool Recording = false;
-  int LineCount = 1;
-  int TakeStart = 0;
-  int NoteTicks = 0;
-  int GapTicks = 0;
-  bool PlayWhole = false;
-  int SavedHeight = 0;
-  int SpeedPercent = 100;
-  bool Running = false;
-  bool FirstLineOK = false;
+  int SavedHeight = 0;  // client height before the record layout was shown
 
   // ---- handlers ----
   void StartUp();
@@ -108,8 +113,9 @@ class KeyboardWindow : public platform::TForm {
   // Keyboard (note mapping).
   void KeyboardMouseDown(platform::TMouseButton button, int x, int y);
   void KeyboardMouseUp(platform::TMouseButton button, int x, int y);
-  void md(std::uint8_t note);
-  void mu();
+  // A note from any input (the mouse, the computer keyboard): sounds it, shows it, records it.
+  void PressNote(std::uint8_t note);
+  void ReleaseNote();
   // Recording.
   void RecordClick();
   void NoteTimerTick();
@@ -125,7 +131,8 @@ class KeyboardWindow : public platform::TForm {
   void SpeedChange();
   // Files and touch-up.
   void FileInClick();
-  void CheckFirstLine();
+  // The first-line check of a read file: false (after its box) when the file is no record.
+  bool CheckFirstLine();
   void FileOutClick();
   void TouchUpClick();
 
@@ -144,9 +151,6 @@ class KeyboardWindow : public platform::TForm {
  private:
   void CreateControls();
   void ConnectHandlers();
-  void AppendLine(const std::string& line);
-  void RecordSetting(const char* key, const std::string& value);
-  void PlayLine(int index);
   void EnterNormalLayout();
   void SetSpeedBar(bool enabled);
   // Reads a record file into the view as file input does once its dialog has named the file.
@@ -157,7 +161,17 @@ class KeyboardWindow : public platform::TForm {
   bool SaveRecordWithDialog();
   void Terminate();
 
+  // The engine's host and the record view.
+  void Wait(int ms) override { Delay(ms); }
+  void LineAppended(const std::string& line) override;
+  void LineDeleted(int index) override;
+  void LinesReplaced(const std::vector<std::string>& lines) override;
+
   std::string documentToOpen_;
+  performance::RecordDocument document_;
+  performance::Recorder recorder_{document_};
+  std::unique_ptr<performance::NotePlayer> notes_;
+  std::unique_ptr<performance::Player> player_;
 };
 
 }  // namespace melodan

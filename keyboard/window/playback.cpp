@@ -23,47 +23,26 @@ void KeyboardWindow::Delay(int ms) {
   }
 }
 
-void KeyboardWindow::PlayLine(int index) {
-  const record::ParsedLine line = record::Parse(recordView->Line(index));
-  if (!line.ok) throw platform::Exception("'" + line.numberText + "' は整数ではありません");
-  if (line.key == record::kNoteOn) {
-    noteCreator->NoteOff();
-    noteCreator->SetNN(static_cast<std::uint8_t>(line.value));
-    noteCreator->NoteOn();
-  } else if (line.key == record::kNoteOff) {
-    noteCreator->NoteOff();
-  } else if (line.key == record::kLength || line.key == record::kPause) {
-    Delay(static_cast<int>(static_cast<std::int64_t>(line.value) * SpeedPercent / 100));
-  } else if (line.key == record::kChannel) {
-    noteCreator->SetCh(static_cast<std::uint8_t>(line.value));
-  } else if (line.key == record::kVelocity) {
-    noteCreator->SetVel(static_cast<std::uint8_t>(line.value));
-  }
-}
-
 void KeyboardWindow::CheckClick() {
   if (Color() != colors::kMaroon) SetColor(colors::kPurple);
-  Recording = false;
+  recorder_.StopRecording();
   for (platform::TControl* c : std::initializer_list<platform::TControl*>{
            deviceList, channelUpDown, volumeUpDown, confirmButton, cancelButton, checkButton,
            playButton}) {
     c->SetEnabled(false);
   }
   int first;
-  if (!PlayWhole) {
+  if (!player_->Whole()) {
     midiOut->SetActive(false);
     Delay(1500);
     MidiClick();
-    first = TakeStart;
+    first = recorder_.TakeStart();
   } else {
     first = 1;
     if (!midiOut->Active()) MidiClick();
   }
-  Running = true;
-  LineCount = recordView->Count();
-  // LineCount is read anew for every line: a file read during the run changes it.
-  for (int i = first; i < LineCount && Running; ++i) PlayLine(i);
-  if (!PlayWhole) {
+  player_->Run(first);
+  if (!player_->Whole()) {
     for (TButton* b : {checkButton, confirmButton, cancelButton}) b->SetEnabled(true);
   } else {
     checkButton->SetEnabled(true);
@@ -79,20 +58,20 @@ void KeyboardWindow::CheckClick() {
 void KeyboardWindow::SetSpeedBar(bool enabled) {
   speedBar->SetEnabled(enabled);
   speedBar->SetPosition(100);
-  SpeedPercent = speedBar->Position();
+  player_->SetSpeedPercent(speedBar->Position());
 }
 
-void KeyboardWindow::SpeedChange() { SpeedPercent = speedBar->Position(); }
+void KeyboardWindow::SpeedChange() { player_->SetSpeedPercent(speedBar->Position()); }
 
 void KeyboardWindow::PlayClick() {
   SetColor(colors::kMaroon);
   for (TButton* b : {recordButton, checkButton, loopPlayButton}) b->SetEnabled(false);
-  PlayWhole = true;
+  player_->SetWhole(true);
   SetSpeedBar(true);
   CheckClick();
-  PlayWhole = false;
+  player_->SetWhole(false);
   SetSpeedBar(false);
-  if (TakeStart < LineCount) {
+  if (recorder_.TakePending()) {
     checkButton->SetEnabled(true);
     recordButton->SetEnabled(false);
     playButton->SetEnabled(false);
@@ -107,19 +86,17 @@ void KeyboardWindow::LoopPlayClick() {
   loopPlayButton->SetEnabled(false);
   loopStopButton->SetEnabled(true);
   fileInButton->SetEnabled(false);
-  Running = true;
   SetSpeedBar(true);
-  while (Running) {
+  player_->Loop([this] {
     SetColor(colors::kMaroon);
     recordButton->SetEnabled(false);
-    PlayWhole = true;
+    player_->SetWhole(true);
     CheckClick();
     checkButton->SetEnabled(false);
     playButton->SetEnabled(false);
     SetColor(colors::kNavy);
-    Delay(4000);
-  }
-  PlayWhole = false;
+  });
+  player_->SetWhole(false);
   SetSpeedBar(false);
   for (platform::TControl* c : std::initializer_list<platform::TControl*>{
            deviceList, channelUpDown, volumeUpDown, confirmButton, cancelButton, checkButton}) {
@@ -133,7 +110,7 @@ void KeyboardWindow::LoopPlayClick() {
   recordButton->SetEnabled(true);
 }
 
-void KeyboardWindow::LoopStopClick() { Running = false; }
+void KeyboardWindow::LoopStopClick() { player_->Stop(); }
 
 // Back from the record layout when a take is confirmed or cancelled; the take buttons go off.
 void KeyboardWindow::EnterNormalLayout() {
@@ -148,14 +125,13 @@ void KeyboardWindow::EnterNormalLayout() {
 
 void KeyboardWindow::ConfirmClick() {
   EnterNormalLayout();
-  TakeStart = LineCount;
+  recorder_.Confirm();
   for (TButton* b : {fileInButton, fileOutButton, loopPlayButton}) b->SetEnabled(true);
 }
 
 void KeyboardWindow::CancelClick() {
-  for (int i = LineCount - 1; i >= TakeStart; --i) recordView->Delete(i);
+  recorder_.Cancel();
   EnterNormalLayout();
-  LineCount = TakeStart;
   fileInButton->SetEnabled(true);
   loopPlayButton->SetEnabled(true);
 }

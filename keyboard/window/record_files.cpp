@@ -60,7 +60,7 @@ void KeyboardWindow::WndProc(platform::Message& message) {
 }
 
 void KeyboardWindow::FileInClick() {
-  if (recordView->Modified()) {
+  if (document_.Modified()) {
     const int answer = platform::Windows().ShowMessageBox(
         "演奏記録中の情報は失われます。\r\nファイル入力しますか？", platform::Application().Title,
         platform::mb::kYesNo | platform::mb::kIconWarning);
@@ -77,7 +77,7 @@ void KeyboardWindow::FileInClick() {
 }
 
 void KeyboardWindow::LoadRecordFile(const std::string& path) {
-  recordView->Clear();
+  document_.Replace({});
   std::string bytes;
   const platform::Error read = platform::fs::ReadAll(path, bytes, record::kMaxRecordFileBytes);
   if (read == platform::error::kFileTooLarge) {
@@ -91,22 +91,20 @@ void KeyboardWindow::LoadRecordFile(const std::string& path) {
       RefuseRecordFile("ファイル " + path + "\r\n" + midi.error);
       return;
     }
-    recordView->SetLines(std::move(midi.lines));
+    document_.Replace(std::move(midi.lines));
   } else if (record::CountFileLines(bytes) > record::kMaxRecordLines) {
     RefuseRecordFile(TooBigMessage(path));
     return;
   } else {
-    recordView->SetLines(record::LinesFromFile(bytes));
+    document_.Replace(record::LinesFromFile(bytes));
   }
-  CheckFirstLine();
-  if (!FirstLineOK) {
+  if (!CheckFirstLine()) {
     ResetToMagicLine();
     return;
   }
-  LineCount = recordView->Count();
-  recordView->SetModified(false);
+  recorder_.Loaded();
+  document_.SetModified(false);
   playButton->SetEnabled(true);
-  TakeStart = LineCount;
   fileOutButton->SetEnabled(true);
   loopPlayButton->SetEnabled(true);
 }
@@ -119,32 +117,29 @@ void KeyboardWindow::RefuseRecordFile(const std::string& message) {
 }
 
 void KeyboardWindow::ResetToMagicLine() {
-  LineCount = 0;
-  recordView->Clear();
-  LineCount = 1;
-  recordView->Add(record::kMagic);
-  recordView->SetModified(false);
+  document_.Replace({record::kMagic});
+  recorder_.SetLineCount(1);
+  document_.SetModified(false);
 }
 
-void KeyboardWindow::CheckFirstLine() {
-  FirstLineOK = true;
-  if (record::IsRecordFirstLine(recordView->Line(0))) return;
+bool KeyboardWindow::CheckFirstLine() {
+  if (record::IsRecordFirstLine(document_.Line(0))) return true;
   platform::Windows().ShowMessageBox(
       "テキスト・ファイルの１行目に\r\n  yumekazeoto  という文字列が無いです。\r\n"
       "  (演奏を記録したファイルではない様なので、読み込みません)",
       platform::Application().Title, platform::mb::kOk | platform::mb::kIconError);
-  FirstLineOK = false;
+  return false;
 }
 
 bool KeyboardWindow::SaveRecordWithDialog() {
   if (!saveDialog->Execute()) return false;
   const std::string& path = saveDialog->FileName;
-  const std::string bytes = IsMidiFileName(path) ? midifile::RecordToMidi(recordView->Lines())
-                                                 : record::FileFromLines(recordView->Lines());
+  const std::string bytes = IsMidiFileName(path) ? midifile::RecordToMidi(document_.Lines())
+                                                 : record::FileFromLines(document_.Lines());
   if (platform::fs::WriteAll(path, bytes).Failed()) {
     throw platform::Exception("ﾌｧｲﾙ " + saveDialog->FileName + " を作成できません");
   }
-  recordView->SetModified(false);
+  document_.SetModified(false);
   return true;
 }
 

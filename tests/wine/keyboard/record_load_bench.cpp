@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   form->CancelClick();
   form->RecordClick();
   platform::Application().ProcessMessages();
-  form->recordView->SetModified(false);
+  form->Document().SetModified(false);
 
   t0 = std::chrono::steady_clock::now();
   form->FileInClick();

@@ -16,9 +16,8 @@ class PlaybackTest : public WindowTest {
   // A take of one note: 850 ms pause, note 60 held 400 ms.
   void RecordOneNote() { WindowTest::RecordOneNote(820, 390); }
   void SetRecord(std::vector<std::string> lines) {
-    form->recordView->SetLines(std::move(lines));
-    form->LineCount = form->recordView->Count();
-    form->TakeStart = form->LineCount;
+    form->Document().Replace(std::move(lines));
+    form->TakeRecorder().Loaded();
     form->playButton->SetEnabled(true);
   }
   static std::vector<std::int64_t> Gaps(
@@ -45,7 +44,7 @@ TEST_F(PlaybackTest, CheckPlaysOnlyTheTakeAfterSilencingTheDevice) {
   EXPECT_EQ(timed[2].first - timed[1].first, 401);
   EXPECT_EQ(form->Color(), colors::kNavy);
   EXPECT_EQ(Masked(States(), "01111000..1"), "01111000..1");
-  EXPECT_FALSE(form->Recording);
+  EXPECT_FALSE(form->TakeRecorder().Recording());
 }
 
 TEST_F(PlaybackTest, ConfirmKeepsTheTakeAndCancelRemovesIt) {
@@ -53,8 +52,8 @@ TEST_F(PlaybackTest, ConfirmKeepsTheTakeAndCancelRemovesIt) {
   Click(form->checkButton);
   Click(form->cancelButton);  // cancel
   EXPECT_EQ(Lines(), (std::vector<std::string>{"yumekazeoto"}));
-  EXPECT_EQ(form->LineCount, 1);
-  EXPECT_TRUE(form->recordView->Modified());
+  EXPECT_EQ(form->TakeRecorder().LineCount(), 1);
+  EXPECT_TRUE(form->Document().Modified());
   EXPECT_EQ(form->ClientHeight(), 120);
   EXPECT_EQ(form->deviceList->Width(), 65);
   EXPECT_EQ(Masked(States(), "1000.1.1..."), "1000.1.1...");
@@ -62,7 +61,7 @@ TEST_F(PlaybackTest, ConfirmKeepsTheTakeAndCancelRemovesIt) {
   Click(form->checkButton);
   Click(form->confirmButton);  // confirm
   EXPECT_EQ(form->recordView->Count(), 8);
-  EXPECT_EQ(form->TakeStart, 8);
+  EXPECT_EQ(form->TakeRecorder().TakeStart(), 8);
   EXPECT_EQ(Masked(States(), "1000.111..."), "1000.111...");
 }
 
@@ -162,7 +161,7 @@ TEST_F(PlaybackTest, FileReadDuringPlayContinuesOverTheNewLines) {
   // After line 1 (the wait) the run goes on at index 2 of the new record: 64 off, 67 on/off.
   const auto notes = Notes();
   EXPECT_EQ(notes[notes.size() - 2], 0x0064439Cu);
-  EXPECT_EQ(form->LineCount, 5);
+  EXPECT_EQ(form->TakeRecorder().LineCount(), 5);
 }
 
 TEST_F(PlaybackTest, RecordHoldingOnlyTheMagicWordEndsAtOnce) {

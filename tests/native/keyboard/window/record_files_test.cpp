@@ -32,9 +32,9 @@ const char kOneNote[] =
 
 TEST_F(RecordFilesTest, AcceptedFileBecomesTheConfirmedRecord) {
   Open(Write("one.txt", kOneNote));
-  EXPECT_EQ(form->LineCount, 8);
-  EXPECT_EQ(form->TakeStart, 8);
-  EXPECT_FALSE(form->recordView->Modified());
+  EXPECT_EQ(form->TakeRecorder().LineCount(), 8);
+  EXPECT_EQ(form->TakeRecorder().TakeStart(), 8);
+  EXPECT_FALSE(form->Document().Modified());
   EXPECT_EQ(form->recordView->Line(5), "noteon_=00060 . ド       オクタ=3");
   EXPECT_EQ(Masked(States(), "1000111100."), "1000111100.");
   ASSERT_EQ(sim.windows.shownDialogs.size(), 1u);
@@ -45,7 +45,7 @@ TEST_F(RecordFilesTest, AcceptedFileBecomesTheConfirmedRecord) {
   // Recording onto it: the take starts at index 8 and a check plays from there.
   Click(form->recordButton);
   EXPECT_EQ(form->recordView->Line(8), "mididrv=0");
-  EXPECT_EQ(form->TakeStart, 8);
+  EXPECT_EQ(form->TakeRecorder().TakeStart(), 8);
 }
 
 TEST_F(RecordFilesTest, RefusedFilesLeaveOnlyTheMagicWord) {
@@ -65,7 +65,7 @@ TEST_F(RecordFilesTest, RefusedFilesLeaveOnlyTheMagicWord) {
               "テキスト・ファイルの１行目に\r\n  yumekazeoto  という文字列が無いです。\r\n"
               "  (演奏を記録したファイルではない様なので、読み込みません)");
     EXPECT_EQ(Lines(), (std::vector<std::string>{"yumekazeoto"}));
-    EXPECT_FALSE(form->recordView->Modified());
+    EXPECT_FALSE(form->Document().Modified());
     EXPECT_FALSE(form->playButton->Enabled());
   }
 }
@@ -89,7 +89,7 @@ TEST_F(RecordFilesTest, OddButReadableFilesAreReadAsText) {
     Open(Write("odd.txt", c.bytes));
     EXPECT_EQ(form->recordView->Count(), c.lines);
     EXPECT_EQ(form->recordView->Line(c.lines - 1), c.lastLine);
-    EXPECT_EQ(form->LineCount, c.lines);
+    EXPECT_EQ(form->TakeRecorder().LineCount(), c.lines);
   }
 }
 
@@ -109,32 +109,32 @@ TEST_F(RecordFilesTest, OversizedFilesAreRefusedWithOneBox) {
   for (const auto& [what, path] : cases) {
     SCOPED_TRACE(what);
     sim.windows.shownBoxes.clear();
-    form->recordView->Add("noteon_=00060");
-    form->recordView->SetModified(false);
+    form->Document().Append("noteon_=00060");
+    form->Document().SetModified(false);
     Open(path);
     ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
     EXPECT_NE(sim.windows.shownBoxes[0].text.find("大きすぎる"), std::string::npos);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"yumekazeoto"}));
-    EXPECT_EQ(form->LineCount, 1);
-    EXPECT_FALSE(form->recordView->Modified());
+    EXPECT_EQ(form->TakeRecorder().LineCount(), 1);
+    EXPECT_FALSE(form->Document().Modified());
   }
   std::filesystem::remove(huge);
   // Exactly a million lines is still a record.
   sim.windows.shownBoxes.clear();
   Open(Write("limit.txt", "yumekazeoto\n" + std::string(999999, '\n')));
   EXPECT_TRUE(sim.windows.shownBoxes.empty());
-  EXPECT_EQ(form->LineCount, 1000000);
+  EXPECT_EQ(form->TakeRecorder().LineCount(), 1000000);
 }
 
 // A record named on the command line is read once the window runs, as file input reads it;
 // a file that cannot be read gets the same boxes.
 TEST_F(RecordFilesTest, DocumentFromTheCommandLineOpensAfterStartUp) {
   form->OpenDocument(Write("one.txt", kOneNote));
-  EXPECT_EQ(form->LineCount, 1);  // not yet: the loop has not run
+  EXPECT_EQ(form->TakeRecorder().LineCount(), 1);  // not yet: the loop has not run
   sim.windows.ProcessMessages();
-  EXPECT_EQ(form->LineCount, 8);
-  EXPECT_EQ(form->TakeStart, 8);
-  EXPECT_FALSE(form->recordView->Modified());
+  EXPECT_EQ(form->TakeRecorder().LineCount(), 8);
+  EXPECT_EQ(form->TakeRecorder().TakeStart(), 8);
+  EXPECT_FALSE(form->Document().Modified());
   EXPECT_TRUE(sim.windows.shownDialogs.empty());
   EXPECT_EQ(Masked(States(), "1000111100."), "1000111100.");
 
@@ -153,7 +153,7 @@ TEST_F(RecordFilesTest, DocumentFromTheCommandLineOpensAfterStartUp) {
 }
 
 TEST_F(RecordFilesTest, ModifiedRecordAsksAndNoKeepsIt) {
-  form->recordView->Add("noteon_=00060");
+  form->Document().Append("noteon_=00060");
   sim.windows.boxAnswers = {platform::mb::kIdNo};
   Click(form->fileInButton);
   EXPECT_EQ(form->recordView->Count(), 2);
@@ -171,12 +171,12 @@ TEST_F(RecordFilesTest, MissingFileReportsTheErrorAndLeavesTheViewEmpty) {
   ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
   EXPECT_EQ(sim.windows.shownBoxes[0].text, "ﾌｧｲﾙ " + path + " は開けません");
   EXPECT_EQ(form->recordView->Count(), 0);
-  EXPECT_EQ(form->LineCount, 1);
+  EXPECT_EQ(form->TakeRecorder().LineCount(), 1);
   EXPECT_FALSE(form->loopPlayButton->Enabled());
 }
 
 TEST_F(RecordFilesTest, UnwritableFileKeepsTheModifiedFlag) {
-  form->recordView->SetModified(true);
+  form->Document().SetModified(true);
   const std::string path = testing::TempDir() + "/no-such-folder/x.txt";
   sim.windows.dialogAnswers = {path};
   form->fileOutButton->SetEnabled(true);
@@ -184,16 +184,16 @@ TEST_F(RecordFilesTest, UnwritableFileKeepsTheModifiedFlag) {
   sim.windows.Advance(1);
   ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
   EXPECT_EQ(sim.windows.shownBoxes[0].text, "ﾌｧｲﾙ " + path + " を作成できません");
-  EXPECT_TRUE(form->recordView->Modified());
+  EXPECT_TRUE(form->Document().Modified());
 }
 
 TEST_F(RecordFilesTest, WrittenRecordReadsBackTheSame) {
   Open(Write("one.txt", kOneNote));
-  form->recordView->Add("channel=   5");
+  form->Document().Append("channel=   5");
   const std::string out = testing::TempDir() + "/saved.txt";
   sim.windows.dialogAnswers = {out};
   Click(form->fileOutButton);
-  EXPECT_FALSE(form->recordView->Modified());
+  EXPECT_FALSE(form->Document().Modified());
   std::ifstream in(out, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, std::string(kOneNote) + "channel=   5\r\n");
@@ -211,9 +211,9 @@ TEST_F(RecordFilesTest, RecordsGoToMidiFilesAndComeBack) {
     SCOPED_TRACE(name);
     const std::string out = testing::TempDir() + "/" + name;
     sim.windows.dialogAnswers = {out};
-    form->recordView->SetModified(true);
+    form->Document().SetModified(true);
     Click(form->fileOutButton);
-    EXPECT_FALSE(form->recordView->Modified());
+    EXPECT_FALSE(form->Document().Modified());
     std::ifstream in(out, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(bytes, melodan::midifile::RecordToMidi(record));
@@ -223,9 +223,9 @@ TEST_F(RecordFilesTest, RecordsGoToMidiFilesAndComeBack) {
     for (const std::string& path : {out, renamed}) {
       Open(path);
       EXPECT_EQ(Lines(), record);
-      EXPECT_EQ(form->LineCount, 8);
-      EXPECT_EQ(form->TakeStart, 8);
-      EXPECT_FALSE(form->recordView->Modified());
+      EXPECT_EQ(form->TakeRecorder().LineCount(), 8);
+      EXPECT_EQ(form->TakeRecorder().TakeStart(), 8);
+      EXPECT_FALSE(form->Document().Modified());
     }
   }
 }
@@ -240,7 +240,7 @@ TEST_F(RecordFilesTest, ABrokenMidiFileGetsOneBoxAndLeavesTheMagicWord) {
   EXPECT_NE(sim.windows.shownBoxes[0].text.find("MIDI"), std::string::npos)
       << sim.windows.shownBoxes[0].text;
   EXPECT_EQ(Lines(), (std::vector<std::string>{"yumekazeoto"}));
-  EXPECT_FALSE(form->recordView->Modified());
+  EXPECT_FALSE(form->Document().Modified());
 }
 
 TEST_F(RecordFilesTest, TouchUpMakesTheRecordEditableAndShowsHelp) {
@@ -253,8 +253,8 @@ TEST_F(RecordFilesTest, TouchUpMakesTheRecordEditableAndShowsHelp) {
   auto lines = Lines();
   lines.erase(lines.begin());
   form->recordView->UserEdited(lines);
-  EXPECT_TRUE(form->recordView->Modified());
-  EXPECT_EQ(form->TakeStart, 1);
+  EXPECT_TRUE(form->Document().Modified());
+  EXPECT_EQ(form->TakeRecorder().TakeStart(), 1);
 }
 
 }  // namespace

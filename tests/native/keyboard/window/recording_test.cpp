@@ -26,10 +26,10 @@ TEST_F(RecordingTest, TakeWritesSettingsPausesNotesAndLengths) {
   EXPECT_EQ(form->ClientHeight(), 280);
   EXPECT_FALSE(form->sizeBar->Visible());
   EXPECT_EQ(form->deviceList->Width(), 0);
-  EXPECT_FALSE(form->recordView->Modified());  // the three setting lines alone do not count
+  EXPECT_FALSE(form->Document().Modified());  // the three setting lines alone do not count
   At(820);
   Press(145, 60);  // C4 = 60
-  EXPECT_TRUE(form->recordView->Modified());
+  EXPECT_TRUE(form->Document().Modified());
   At(1210);
   Release(145, 60);
   At(1230);
@@ -40,8 +40,8 @@ TEST_F(RecordingTest, TakeWritesSettingsPausesNotesAndLengths) {
                 "mididrv=0", "channel=13", "vel____=100", "timer2_=850",
                 "noteon_=00060 . ド       オクタ=3", "timer1_=400", "noteoff=00060", "timer2_=50",
                 "noteon_=00060 . ド       オクタ=3", "timer1_=50", "noteoff=00060"}));
-  EXPECT_EQ(form->LineCount, 12);
-  EXPECT_EQ(form->TakeStart, 1);
+  EXPECT_EQ(form->TakeRecorder().LineCount(), 12);
+  EXPECT_EQ(form->TakeRecorder().TakeStart(), 1);
 }
 
 TEST_F(RecordingTest, LongPausesAreCappedAt60050) {
@@ -77,26 +77,26 @@ TEST_F(RecordingTest, SettingChangesAppendOrReplaceTheLastLine) {
   for (int i = 0; i < 4; ++i) form->channelUpDown->UserStep(platform::TUDBtnType::btPrev);
   EXPECT_EQ(LinesFrom(1),
             (std::vector<std::string>{"mididrv=0", "channel=13", "vel____=101", "channel=9"}));
-  EXPECT_EQ(form->LineCount, 5);
+  EXPECT_EQ(form->TakeRecorder().LineCount(), 5);
   sim.windows.ChooseComboEntry(*form->deviceList, 0);  // the mapper
   EXPECT_EQ(form->recordView->Line(5), "mididrv=-1");
   EXPECT_EQ(form->midiOut->DevN(), -1);
-  EXPECT_EQ(form->LineCount, 6);
+  EXPECT_EQ(form->TakeRecorder().LineCount(), 6);
 }
 
 TEST_F(RecordingTest, ModifiedStaysSetWhenItWasSetBeforeTheTake) {
-  form->recordView->SetModified(true);
+  form->Document().SetModified(true);
   StartTake();
-  EXPECT_TRUE(form->recordView->Modified());
+  EXPECT_TRUE(form->Document().Modified());
 }
 
 TEST_F(RecordingTest, TimersCountWithoutRecordingToo) {
   Press(145, 60);
   sim.windows.Advance(1000);
-  EXPECT_EQ(form->NoteTicks, 20);
+  EXPECT_EQ(form->TakeRecorder().NoteTicks(), 20);
   Release(145, 60);
   sim.windows.Advance(61 * 1000);
-  EXPECT_EQ(form->GapTicks, 1200);  // stops counting at 1200
+  EXPECT_EQ(form->TakeRecorder().GapTicks(), 1200);  // stops counting at 1200
   EXPECT_EQ(form->recordView->Count(), 1);
 }
 

@@ -14,8 +14,8 @@ class StateTableTest : public WindowTest {
  public:
   void RecordOneNote() { WindowTest::RecordOneNote(100, 100); }
   void LoadConfirmedRecord() {
-    form->recordView->SetLines({"yumekazeoto", "noteon_=60", "timer1_=100", "noteoff=60"});
-    form->LineCount = form->TakeStart = 4;
+    form->Document().Replace({"yumekazeoto", "noteon_=60", "timer1_=100", "noteoff=60"});
+    form->TakeRecorder().Loaded();
     form->playButton->SetEnabled(true);
     form->loopPlayButton->SetEnabled(true);
   }

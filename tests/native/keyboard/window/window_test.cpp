@@ -20,9 +20,9 @@ TEST_F(WindowTest, StartsIdleWithItsDefaults) {
   EXPECT_EQ(form->noteCreator->Ch(), 13);
   EXPECT_EQ(form->noteCreator->Vel(), 100);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"yumekazeoto"}));
-  EXPECT_FALSE(form->recordView->Modified());
+  EXPECT_FALSE(form->Document().Modified());
   EXPECT_TRUE(form->recordView->ReadOnly());
-  EXPECT_EQ(form->LineCount, 1);
+  EXPECT_EQ(form->TakeRecorder().LineCount(), 1);
   EXPECT_EQ(States(), "10000100001");
   EXPECT_TRUE(form->normalKeyboardButton->Enabled() == false &&
               form->colorKeyboardButton->Enabled());
@@ -194,7 +194,7 @@ TEST_F(WindowTest, CloseWhenNotModifiedReleasesWaitsReacquiresAndEnds) {
 }
 
 TEST_F(WindowTest, CloseWithAModifiedRecordAsksFirst) {
-  form->recordView->SetModified(true);
+  form->Document().SetModified(true);
   sim.windows.boxAnswers = {platform::mb::kIdYes};
   sim.windows.dialogAnswers = {std::nullopt};  // save dialog cancelled
   Click(form->closeButton);
