@@ -4,6 +4,7 @@
 // outside the pipe. The note creator heads the chain, the MIDI output drain ends it.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "keyboard/record/wire.h"
@@ -166,6 +167,14 @@ class TgMpdMidiOut final : public TgMpDrain {
   // The device reports that a system-exclusive message has been sent.
   void SysExDone(platform::MidiHeader* header);
 
+  // What the device refused after it was opened (a short message, the release, the return of a
+  // system-exclusive block). The drain goes on, since one lost note is no reason to stop a
+  // performance; it keeps the last code and the count, and tells its owner through
+  // OnDeviceError when set.
+  platform::MmResult LastDeviceError() const { return lastDeviceError_; }
+  std::uint32_t DeviceErrorCount() const { return deviceErrorCount_; }
+  std::function<void(platform::MmResult)> OnDeviceError;
+
   // The process-wide device tables, indexed by device number −1..15.
   static constexpr std::int32_t kMinDevN = -1;
   static constexpr std::int32_t kMaxDevN = 15;
@@ -182,12 +191,18 @@ class TgMpdMidiOut final : public TgMpDrain {
   void ReleaseOutPort(std::int32_t devN);
   // After a reset the device has returned every message it held; releases their blocks now,
   // since the completion reports may reach a window that is about to go.
-  static void ReleaseReturnedSysEx(platform::MidiOutHandle device);
+  void ReleaseReturnedSysEx(platform::MidiOutHandle device);
+  void Check(platform::MmResult result) {
+    if (result != platform::kMmNoError) DeviceError(result);
+  }
+  void DeviceError(platform::MmResult result);
 
   bool active_ = false;
   std::int32_t devN_ = 0;
   std::string devName_;
   TgMidiOutWinControl* callbackWindow_ = nullptr;
+  platform::MmResult lastDeviceError_ = platform::kMmNoError;
+  std::uint32_t deviceErrorCount_ = 0;
 };
 
 // The product name of a device, or nothing when the platform does not know the number.

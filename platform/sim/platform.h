@@ -127,6 +127,7 @@ class SimMidiOut final : public MidiOutService {
   std::set<std::uint16_t> refuseOpen;
   bool failPrepare = false;
   bool failLongMsg = false;
+  bool failShortMsg = false;  // the device takes the message but reports an error
   // Long messages stay queued until the device is reset, or CompleteLongMessages is called.
   bool holdLongMessages = false;
   void CompleteLongMessages();
