@@ -1,6 +1,9 @@
 // Playing the drawn keyboard: a press sounds the mapped note, the release stops it. The
 // keyboard is monophonic: every press first ends the sounding note.
 
+#include <algorithm>
+
+#include "keyboard/performance/key_map.h"
 #include "keyboard/record/record_format.h"
 #include "keyboard/window/keyboard_window.h"
 #include "keyboard/window/note_mapping.h"
@@ -18,7 +21,9 @@ void KeyboardWindow::KeyboardMouseDown(platform::TMouseButton button, int x, int
     return;
   }
   const std::optional<int> note = NoteAt(x, y, keyboardImage->Width(), keyboardImage->Height());
-  if (note) PressNote(static_cast<std::uint8_t>(*note));
+  if (!note) return;
+  PressNote(static_cast<std::uint8_t>(*note));
+  soundingKey_ = 0;
 }
 
 void KeyboardWindow::KeyboardMouseUp(platform::TMouseButton button, int, int) {
@@ -31,6 +36,15 @@ void KeyboardWindow::PressNote(std::uint8_t note) {
   recorder_.RestartNoteTicks();
   notes_->Start(note);
   noteDisplay->SetCaption("音程=" + std::to_string(note));
+  const std::optional<KeyRect> key =
+      KeyRectFor(note, keyboardImage->Width(), keyboardImage->Height());
+  if (key) {
+    const bool black = key->top * 70 < 22 * keyboardImage->Height();
+    keyboardImage->SetMark(
+        {key->left, key->top, key->width, key->height, black ? colors::kGrey : colors::kSilver});
+  } else {
+    keyboardImage->SetMark({});
+  }
   if (!recorder_.Recording()) return;
   if (Color() == colors::kOlive) SetColor(colors::kGrey);
   recorder_.NotePressed(note);
@@ -41,8 +55,54 @@ void KeyboardWindow::ReleaseNote() {
   gapTimer->SetInterval(50);
   recorder_.RestartGapTicks();
   notes_->Stop();
+  soundingKey_ = 0;
   noteDisplay->SetCaption("");
+  keyboardImage->SetMark({});
   recorder_.NoteReleased(notes_->Note());
+}
+
+bool KeyboardWindow::KeyPressed(const platform::KeyStroke& key) {
+  // While an edit field has the focus, keys type text.
+  if (key.textFocus) return false;
+  if (key.virtualKey == platform::kVkEscape) {
+    notes_->Panic();
+    return true;
+  }
+  if (key.virtualKey == platform::kVkPageUp || key.virtualKey == platform::kVkPageDown) {
+    if (key.repeat) return true;
+    const int step = key.virtualKey == platform::kVkPageUp ? 1 : -1;
+    octaveShift_ =
+        std::clamp(octaveShift_ + step, performance::kMinOctaveShift, performance::kMaxOctaveShift);
+    ShowOctaveShift();
+    return true;
+  }
+  const performance::KeyNote played = performance::NoteForKey(key.scanCode, octaveShift_);
+  if (!played.noteKey) return false;
+  // Held keys repeat by themselves; a note key never reaches a button.
+  if (key.repeat || !played.playable) return true;
+  PressNote(static_cast<std::uint8_t>(played.note));
+  soundingKey_ = key.scanCode;
+  return true;
+}
+
+bool KeyboardWindow::KeyReleased(const platform::KeyStroke& key) {
+  // The key whose note sounds ends it, wherever the focus went meanwhile; any other key's
+  // release leaves the sounding note alone.
+  if (soundingKey_ != 0 && key.scanCode == soundingKey_) {
+    ReleaseNote();
+    return true;
+  }
+  if (key.textFocus) return false;
+  return performance::NoteForKey(key.scanCode, 0).noteKey ||
+         key.virtualKey == platform::kVkEscape || key.virtualKey == platform::kVkPageUp ||
+         key.virtualKey == platform::kVkPageDown;
+}
+
+void KeyboardWindow::ShowOctaveShift() {
+  const std::string shift = octaveShift_ > 0   ? "+" + std::to_string(octaveShift_)
+                            : octaveShift_ < 0 ? std::to_string(octaveShift_)
+                                               : "±0";
+  octaveDisplay->SetCaption("ｷｰ ｵｸﾀｰﾌﾞ " + shift);
 }
 
 }  // namespace melodan

@@ -172,6 +172,9 @@ void KeyboardWindow::CreateControls() {
   noteDisplay->SetAutoSize(false);
   noteDisplay->SetBounds(288, 32, 56, 13);
   noteDisplay->SetAlignment(platform::TAlignment::taCenter);
+  // In the free strip right of the option buttons, clear of the place the window is dragged by.
+  octaveDisplay = MakeLabel(this, "octaveDisplay", 624, 2, "", 11);
+  octaveDisplay->SetHint("Ｚ〜／ と Ｑ〜Ｐ の列で演奏。PageUp/PageDown でオクターブ、Esc で消音");
   speedLabel = MakeLabel(this, "speedLabel", 344, 32, "再生速度", 11);
   speedBar = Place<platform::TScrollBar>(this, "speedBar", 392, 32, 65, 9);
   speedBar->SetHint("４倍速から   ２分の１ 倍速まで ");
@@ -254,6 +257,12 @@ void KeyboardWindow::ConnectHandlers() {
     document_.EditedByUser(recordView->Lines());
   };
   gapTimer->OnTimer = [this](platform::TComponent*) { GapTimerTick(); };
+  OnKeyPreviewDown = [this](platform::TComponent*, const platform::KeyStroke& key) {
+    return KeyPressed(key);
+  };
+  OnKeyPreviewUp = [this](platform::TComponent*, const platform::KeyStroke& key) {
+    return KeyReleased(key);
+  };
 }
 
 void KeyboardWindow::StartUp() {
@@ -288,6 +297,7 @@ void KeyboardWindow::StartUp() {
   keyboardImage->SetPicture(kNormalKeyboard);
   normalKeyboardButton->SetEnabled(false);
   helpPanel->SetVisible(false);
+  ShowOctaveShift();
 }
 
 void KeyboardWindow::SurfaceMouseDown(platform::TMouseButton, platform::TShiftState, int, int) {}
@@ -336,6 +346,8 @@ void KeyboardWindow::HelpClick() {
 
 void KeyboardWindow::MidiClick() {
   if (midiOut->Active()) {
+    // A device that goes on sounding elsewhere (a synthesizer behind a mapper) is silenced too.
+    notes_->Panic();
     midiOut->SetActive(false);
     midiButton->SetCaption("MIDI取得");
     midiButton->SetHint("他のＭＩＤＩアプリケーションがＭＩＤＩ使用中は取得に失敗します。");

@@ -73,7 +73,8 @@ class KeyboardWindow : public platform::TForm,
   TLabel* volumeLabel;
   TButton* volumeDisplay;  // volume display
   platform::TUpDown* volumeUpDown;
-  TLabel* noteDisplay;  // note display
+  TLabel* noteDisplay;    // note display
+  TLabel* octaveDisplay;  // the computer keyboard's octave shift
   TLabel* speedLabel;
   platform::TScrollBar* speedBar;
   platform::TImage* keyboardImage;
@@ -116,6 +117,10 @@ class KeyboardWindow : public platform::TForm,
   // A note from any input (the mouse, the computer keyboard): sounds it, shows it, records it.
   void PressNote(std::uint8_t note);
   void ReleaseNote();
+  // The computer keyboard, seen before the focused control: true when the key was taken.
+  bool KeyPressed(const platform::KeyStroke& key);
+  bool KeyReleased(const platform::KeyStroke& key);
+  int OctaveShift() const { return octaveShift_; }
   // Recording.
   void RecordClick();
   void NoteTimerTick();
@@ -167,7 +172,13 @@ class KeyboardWindow : public platform::TForm,
   void LineDeleted(int index) override;
   void LinesReplaced(const std::vector<std::string>& lines) override;
 
+  void ShowOctaveShift();
+
   std::string documentToOpen_;
+  int octaveShift_ = 0;
+  // The scan code of the computer key whose note sounds; 0 when the note (if any) is the
+  // mouse's.
+  std::uint16_t soundingKey_ = 0;
   performance::RecordDocument document_;
   performance::Recorder recorder_{document_};
   std::unique_ptr<performance::NotePlayer> notes_;

@@ -25,4 +25,12 @@ bool InLowerZone(int y, int height);
 // anywhere on the screen.
 std::optional<int> NoteAt(int x, int y, int width, int height);
 
+// Where a key of the drawing lies on a picture of width × height, for drawing it pressed: the
+// lower part of a white key (below the black keys), or a black key. Nothing for a note that
+// is not drawn.
+struct KeyRect {
+  int left, top, width, height;
+};
+std::optional<KeyRect> KeyRectFor(int note, int width, int height);
+
 }  // namespace melodan

@@ -306,6 +306,17 @@ void TForm::Close() {
   SetVisible(false);
 }
 
+bool TForm::PreviewKey(bool down, const KeyStroke& key) {
+  const TKeyPreviewEvent& handler = down ? OnKeyPreviewDown : OnKeyPreviewUp;
+  if (!handler) return false;
+  try {
+    return handler(this, key);
+  } catch (const std::exception& error) {
+    Application().ShowException(error);
+    return true;
+  }
+}
+
 void TForm::WndProc(Message& message) {
   if (message.msg == kWmClose) {
     Close();
