@@ -35,6 +35,8 @@ void Player::PlayLine(const std::string& text) {
     notes_.SetChannel(static_cast<std::uint8_t>(line.value));
   } else if (line.key == record::kVelocity) {
     notes_.SetVelocity(static_cast<std::uint8_t>(line.value));
+  } else if (line.key == record::kProgram) {
+    notes_.ChangeProgram(static_cast<std::uint8_t>(record::ProgramByte(line.value)));
   }
 }
 

@@ -42,6 +42,10 @@ void Recorder::SettingChanged(const char* key, const std::string& valueText) {
   document_.Append(key + valueText);
 }
 
+void Recorder::ProgramChosen(int program) {
+  SettingChanged(record::kProgram, std::to_string(program + 1));
+}
+
 void Recorder::DeviceChosen(std::int32_t device) {
   if (!recording_) return;
   lineCount_ += 1;

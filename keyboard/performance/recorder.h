@@ -54,6 +54,9 @@ class Recorder {
   // While recording: a channel or volume line, replacing the line at LineCount − 1 when it has
   // the same key, so that a run of changes leaves one line with the final value.
   void SettingChanged(const char* key, const std::string& valueText);
+  // While recording: a program chosen from the instrument list (0..127), as a line of its own
+  // with the number people use (1..128); a run of choices leaves the last.
+  void ProgramChosen(int program);
   // While recording: the newly chosen device.
   void DeviceChosen(std::int32_t device);
 

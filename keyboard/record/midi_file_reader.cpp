@@ -293,7 +293,8 @@ class RecordBuilder {
           dropped.Add(Dropped::kController);
           break;
         case 0xC0:
-          dropped.Add(Dropped::kProgram);
+          // In our files the "program=" line's text event right before it is the line.
+          if (!ours_) dropped.Add(Dropped::kProgram);
           break;
         case 0xE0:
           dropped.Add(Dropped::kPitchBend);

@@ -22,6 +22,14 @@ void KeyboardWindow::KeyboardMouseDown(platform::TMouseButton button, int x, int
   }
   const std::optional<int> note = NoteAt(x, y, keyboardImage->Width(), keyboardImage->Height());
   if (!note) return;
+  if (touchBox->Checked()) {
+    const int velocity = TouchVelocity(*note, y, keyboardImage->Height());
+    if (velocity != notes_->Velocity()) {
+      volumeDisplay->SetCaption(std::to_string(velocity));
+      notes_->SetVelocity(static_cast<std::uint8_t>(velocity));
+      recorder_.SettingChanged(record::kVelocity, volumeDisplay->Caption());
+    }
+  }
   PressNote(static_cast<std::uint8_t>(*note));
   soundingKey_ = 0;
 }

@@ -4,6 +4,7 @@
 #include "keyboard/window/keyboard_window.h"
 
 #include "keyboard/record/record_format.h"
+#include "keyboard/window/instrument_names.h"
 #include "platform/core/services.h"
 #include "platform/ui/application.h"
 
@@ -174,6 +175,21 @@ void KeyboardWindow::CreateControls() {
   noteDisplay->SetAlignment(platform::TAlignment::taCenter);
   // In the free strip right of the option buttons, clear of the place the window is dragged by.
   octaveDisplay = MakeLabel(this, "octaveDisplay", 624, 2, "", 11);
+  // The instrument and the touch option below it, in the same free strip.
+  instrumentList = Place<platform::TCustomComboBox>(this, "instrumentList", 624, 16, 92, 20);
+  instrumentList->SetStyle(platform::TComboBoxStyle::csDropDownList);
+  instrumentList->SetHint("音色（ＧＭ）");
+  instrumentList->SetColor(colors::kNavy);
+  instrumentList->SetFont(MakeFont(kGothic, 11, colors::kWhite));
+  for (int program = 0; program < 128; ++program) {
+    instrumentList->AddItem(std::to_string(program + 1) + " " + kInstrumentNames[program]);
+  }
+  instrumentList->SetItemIndex(0);
+  touchBox = Place<platform::TCheckBox>(this, "touchBox", 624, 37, 92, 12);
+  touchBox->SetCaption("タッチで強弱");
+  touchBox->SetHint("鍵盤の手前ほど強く、奥ほど弱く鳴ります。");
+  touchBox->SetColor(colors::kNavy);
+  touchBox->SetFont(MakeFont(kGothic, 11, colors::kWhite));
   octaveDisplay->SetHint("Ｚ〜／ と Ｑ〜Ｐ の列で演奏。PageUp/PageDown でオクターブ、Esc で消音");
   speedLabel = MakeLabel(this, "speedLabel", 344, 32, "再生速度", 11);
   speedBar = Place<platform::TScrollBar>(this, "speedBar", 392, 32, 65, 9);
@@ -257,6 +273,8 @@ void KeyboardWindow::ConnectHandlers() {
     document_.EditedByUser(recordView->Lines());
   };
   gapTimer->OnTimer = [this](platform::TComponent*) { GapTimerTick(); };
+  instrumentList->OnChange = [this](platform::TComponent*) { InstrumentChange(); };
+  touchBox->OnClick = [this](platform::TComponent*) { TouchClick(); };
   OnKeyPreviewDown = [this](platform::TComponent*, const platform::KeyStroke& key) {
     return KeyPressed(key);
   };
@@ -372,6 +390,22 @@ void KeyboardWindow::VolumeClick() {
 }
 
 void KeyboardWindow::DeviceChange() { recorder_.DeviceChosen(deviceList->DevN()); }
+
+void KeyboardWindow::InstrumentChange() {
+  const int program = instrumentList->ItemIndex();
+  if (program < 0 || program > 127) return;
+  notes_->ChangeProgram(static_cast<std::uint8_t>(program));
+  recorder_.ProgramChosen(program);
+}
+
+void KeyboardWindow::TouchClick() {
+  if (touchBox->Checked()) return;
+  // Back to the volume the up-down holds; a take records the change like any volume change.
+  if (volumeDisplay->Caption() == std::to_string(volumeUpDown->Position())) return;
+  volumeDisplay->SetCaption(std::to_string(volumeUpDown->Position()));
+  notes_->SetVelocity(static_cast<std::uint8_t>(volumeUpDown->Position()));
+  recorder_.SettingChanged(record::kVelocity, volumeDisplay->Caption());
+}
 
 void KeyboardWindow::LineAppended(const std::string& line) { recordView->Add(line); }
 

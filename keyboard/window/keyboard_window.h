@@ -75,6 +75,8 @@ class KeyboardWindow : public platform::TForm,
   platform::TUpDown* volumeUpDown;
   TLabel* noteDisplay;    // note display
   TLabel* octaveDisplay;  // the computer keyboard's octave shift
+  platform::TCustomComboBox* instrumentList;
+  platform::TCheckBox* touchBox;  // velocity by touch
   TLabel* speedLabel;
   platform::TScrollBar* speedBar;
   platform::TImage* keyboardImage;
@@ -111,6 +113,8 @@ class KeyboardWindow : public platform::TForm,
   void SizeChange();
   void NormalKeyboardClick();
   void ColorKeyboardClick();
+  void InstrumentChange();
+  void TouchClick();
   // Keyboard (note mapping).
   void KeyboardMouseDown(platform::TMouseButton button, int x, int y);
   void KeyboardMouseUp(platform::TMouseButton button, int x, int y);

@@ -25,6 +25,19 @@ std::optional<int> NoteAt(int x, int y, int width, int height) {
   return kLowestNote + 12 * octave + semitone;
 }
 
+int TouchVelocity(int note, int y, int height) {
+  constexpr bool kBlack[12] = {false, true,  false, true,  false, false,
+                               true,  false, true,  false, true,  false};
+  int length = height;
+  if (kBlack[((note % 12) + 12) % 12]) {
+    // The first row of the lower zone: the smallest y with 35 y > 22 H.
+    length = 22 * height / 35 + 1;
+  }
+  if (length <= 1) return 127;
+  const int row = std::clamp(y, 0, length - 1);
+  return 1 + 126 * row / (length - 1);
+}
+
 std::optional<KeyRect> KeyRectFor(int note, int width, int height) {
   if (note < kLowestNote || note >= kLowestNote + 60) return std::nullopt;
   // In the pixels of the full-size drawing (700 × 70), then scaled to the picture.
