@@ -107,10 +107,14 @@ bool KeyboardWindow::KeyReleased(const platform::KeyStroke& key) {
 }
 
 void KeyboardWindow::ShowOctaveShift() {
-  const std::string shift = octaveShift_ > 0   ? "+" + std::to_string(octaveShift_)
-                            : octaveShift_ < 0 ? std::to_string(octaveShift_)
-                                               : "±0";
-  octaveDisplay->SetCaption("ｷｰ ｵｸﾀｰﾌﾞ " + shift);
+  std::string text = "ｷｰ ｵｸﾀｰﾌﾞ ";
+  if (octaveShift_ == 0) {
+    text += "±0";
+  } else {
+    if (octaveShift_ > 0) text += '+';
+    text += std::to_string(octaveShift_);
+  }
+  octaveDisplay->SetCaption(text);
 }
 
 }  // namespace melodan

@@ -176,7 +176,7 @@ void KeyboardWindow::CreateControls() {
   // In the free strip right of the option buttons, clear of the place the window is dragged by.
   octaveDisplay = MakeLabel(this, "octaveDisplay", 624, 2, "", 11);
   // The instrument and the touch option below it, in the same free strip.
-  instrumentList = Place<platform::TCustomComboBox>(this, "instrumentList", 624, 16, 92, 20);
+  instrumentList = Place<platform::TCustomComboBox>(this, "instrumentList", 624, 16, 90, 20);
   instrumentList->SetStyle(platform::TComboBoxStyle::csDropDownList);
   instrumentList->SetHint("音色（ＧＭ）");
   instrumentList->SetColor(colors::kNavy);
@@ -185,7 +185,7 @@ void KeyboardWindow::CreateControls() {
     instrumentList->AddItem(std::to_string(program + 1) + " " + kInstrumentNames[program]);
   }
   instrumentList->SetItemIndex(0);
-  touchBox = Place<platform::TCheckBox>(this, "touchBox", 624, 37, 92, 12);
+  touchBox = Place<platform::TCheckBox>(this, "touchBox", 624, 37, 90, 12);
   touchBox->SetCaption("タッチで強弱");
   touchBox->SetHint("鍵盤の手前ほど強く、奥ほど弱く鳴ります。");
   touchBox->SetColor(colors::kNavy);

@@ -27,7 +27,7 @@ FILE_IN = (132, 12)
 FILE_OUT = (188, 12)
 CLOSE = (448, 8)
 TOUCH_UP = (284, 140)
-SURFACE = (680, 30)  # the window's own surface, right of the controls
+SURFACE = (468, 42)  # the window's own surface, between the size bar and the options
 KEYS = (10, 50)  # top-left of the keyboard picture
 
 
