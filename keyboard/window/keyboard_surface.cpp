@@ -39,10 +39,12 @@ void KeyboardWindow::KeyboardMouseUp(platform::TMouseButton button, int, int) {
 }
 
 void KeyboardWindow::PressNote(std::uint8_t note) {
+  // The note goes out first; the timers and the displays follow within the same handler, before
+  // any tick could come, so what they count is the same.
+  notes_->Start(note);
   gapTimer->SetInterval(0);
   noteTimer->SetInterval(50);
   recorder_.RestartNoteTicks();
-  notes_->Start(note);
   noteDisplay->SetCaption("音程=" + std::to_string(note));
   const std::optional<KeyRect> key =
       KeyRectFor(note, keyboardImage->Width(), keyboardImage->Height());
@@ -59,10 +61,10 @@ void KeyboardWindow::PressNote(std::uint8_t note) {
 }
 
 void KeyboardWindow::ReleaseNote() {
+  notes_->Stop();
   noteTimer->SetInterval(0);
   gapTimer->SetInterval(50);
   recorder_.RestartGapTicks();
-  notes_->Stop();
   soundingKey_ = 0;
   noteDisplay->SetCaption("");
   keyboardImage->SetMark({});
