@@ -196,6 +196,10 @@ struct Track {
   std::uint64_t events = 0;
   bool named = false;
   std::string_view name;  // of the first track name event
+  std::uint16_t channels = 0;
+  int lowest = -1;
+  int highest = -1;
+  std::uint64_t fromMiddleC = 0;
   bool ours = false;
 };
 
@@ -462,7 +466,7 @@ MidiReadResult Fail(std::string message) {
 
 }  // namespace
 
-MidiReadResult MidiToRecord(std::string_view bytes, std::size_t maxLines) {
+MidiReadResult MidiToRecord(std::string_view bytes, std::size_t maxLines, int wantedTrack) {
   if (!LooksLikeMidiFile(bytes)) return Fail("先頭が MThd ではありません");
   if (bytes.size() < 14) {
     return Fail("ヘッダーが途中で切れています（ファイルは " + std::to_string(bytes.size()) +
@@ -528,6 +532,10 @@ MidiReadResult MidiToRecord(std::string_view bytes, std::size_t maxLines) {
       if (IsNoteOn(e)) {
         track.hasNotes = true;
         ++track.notes;
+        track.channels |= static_cast<std::uint16_t>(1u << (e.status & 0x0F));
+        if (track.lowest < 0 || e.data1 < track.lowest) track.lowest = e.data1;
+        if (e.data1 > track.highest) track.highest = e.data1;
+        if (e.data1 >= 60) ++track.fromMiddleC;
       }
       if (IsName(e) && !track.named) {
         track.named = true;
@@ -541,11 +549,54 @@ MidiReadResult MidiToRecord(std::string_view bytes, std::size_t maxLines) {
   std::stable_sort(tempoMap.begin(), tempoMap.end(),
                    [](const Tempo& a, const Tempo& b) { return a.tick < b.tick; });
 
-  auto chosen = std::find_if(tracks.begin(), tracks.end(), [](const Track& t) { return t.ours; });
+  std::vector<TrackSummary> summaries;
+  for (std::size_t t = 0; t < tracks.size(); ++t) {
+    const Track& track = tracks[t];
+    TrackSummary summary;
+    summary.number = static_cast<int>(t + 1);
+    summary.name = platform::text::SjisToUtf8(track.name);
+    summary.channels = track.channels;
+    summary.notes = track.notes;
+    summary.lowest = track.lowest;
+    summary.highest = track.highest;
+    summary.fromMiddleC = track.fromMiddleC;
+    summaries.push_back(std::move(summary));
+  }
+  auto failWithTracks = [&](std::string message) {
+    MidiReadResult result = Fail(std::move(message));
+    result.tracks = summaries;
+    return result;
+  };
+
+  auto chosen = tracks.end();
+  if (wantedTrack > 0) {
+    if (static_cast<std::size_t>(wantedTrack) > tracks.size()) {
+      return failWithTracks("トラック " + std::to_string(wantedTrack) + " はありません（" +
+                            std::to_string(tracks.size()) + " トラック）");
+    }
+    chosen = tracks.begin() + (wantedTrack - 1);
+    if (!chosen->hasNotes && !chosen->ours) {
+      return failWithTracks("トラック " + std::to_string(wantedTrack) + " には音符がありません");
+    }
+  } else {
+    chosen = std::find_if(tracks.begin(), tracks.end(), [](const Track& t) { return t.ours; });
+  }
+  if (chosen == tracks.end()) {
+    // The melody: most notes from middle C up, then most notes, then the first; percussion
+    // (every note on channel 10) only when nothing else has notes.
+    auto better = [](const Track& a, const Track& b) {
+      if (a.fromMiddleC != b.fromMiddleC) return a.fromMiddleC > b.fromMiddleC;
+      return a.notes > b.notes;
+    };
+    for (auto t = tracks.begin(); t != tracks.end(); ++t) {
+      if (!t->hasNotes || t->channels == (1u << 9)) continue;
+      if (chosen == tracks.end() || better(*t, *chosen)) chosen = t;
+    }
+  }
   if (chosen == tracks.end()) {
     chosen = std::find_if(tracks.begin(), tracks.end(), [](const Track& t) { return t.hasNotes; });
   }
-  if (chosen == tracks.end()) return Fail("音符がありません");
+  if (chosen == tracks.end()) return failWithTracks("音符がありません");
   const bool ours = chosen->ours;
 
   Dropped dropped;
@@ -594,6 +645,9 @@ MidiReadResult MidiToRecord(std::string_view bytes, std::size_t maxLines) {
   MidiReadResult result;
   result.lines = builder.TakeLines();
   result.dropped = dropped.Describe(otherTracks, otherNotes);
+  result.tracks = std::move(summaries);
+  result.track = static_cast<int>(chosen - tracks.begin() + 1);
+  result.ours = ours;
   return result;
 }
 

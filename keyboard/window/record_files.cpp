@@ -92,6 +92,9 @@ void KeyboardWindow::LoadRecordFile(const std::string& path) {
       return;
     }
     document_.Replace(std::move(midi.lines));
+    // Which track of a file from elsewhere became the record, in the note display until the
+    // next note.
+    if (!midi.ours) noteDisplay->SetCaption("ﾄﾗｯｸ " + std::to_string(midi.track));
   } else if (record::CountFileLines(bytes) > record::kMaxRecordLines) {
     RefuseRecordFile(TooBigMessage(path));
     return;

@@ -230,6 +230,34 @@ TEST_F(RecordFilesTest, RecordsGoToMidiFilesAndComeBack) {
   }
 }
 
+// A file from elsewhere: the melody is taken, not the drums before it, and the note display
+// says which track; our own files say nothing.
+TEST_F(RecordFilesTest, AFileFromElsewhereTellsWhichTrackItTook) {
+  auto track = [](int status, std::initializer_list<int> notes) {
+    std::string body;
+    for (int n : notes) {
+      body += std::string{'\x00', static_cast<char>(status), static_cast<char>(n), '\x50'};
+      body += std::string{'\x60', static_cast<char>(status), static_cast<char>(n), '\x00'};
+    }
+    body += std::string("\x00\xFF\x2F\x00", 4);
+    const auto size = static_cast<char>(body.size());
+    return std::string("MTrk\x00\x00\x00", 7) + size + body;
+  };
+  const std::string file = std::string("MThd\x00\x00\x00\x06\x00\x01\x00\x02\x00\x60", 14) +
+                           track(0x99, {80, 82, 84, 86}) + track(0x90, {72, 74});
+  Open(Write("song.mid", file));
+  EXPECT_EQ(form->noteDisplay->Caption(), "ﾄﾗｯｸ 2");
+  std::vector<std::string> notes;
+  for (const std::string& line : Lines()) {
+    if (line.rfind("noteon_=", 0) == 0) notes.push_back(line.substr(0, 13));
+  }
+  EXPECT_EQ(notes, (std::vector<std::string>{"noteon_=00072", "noteon_=00074"}));
+  Open(Write("one.txt", kOneNote));
+  form->noteDisplay->SetCaption("");
+  Open(Write("ours.mid", melodan::midifile::RecordToMidi(Lines())));
+  EXPECT_EQ(form->noteDisplay->Caption(), "");
+}
+
 TEST_F(RecordFilesTest, ABrokenMidiFileGetsOneBoxAndLeavesTheMagicWord) {
   Open(Write("one.txt", kOneNote));
   std::string bytes = melodan::midifile::RecordToMidi(Lines());
