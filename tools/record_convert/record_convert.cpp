@@ -117,12 +117,24 @@ std::string Channels(std::uint16_t mask) {
 
 // One line a track: number, name, channels, notes, range.
 std::string TrackLine(const midifile::TrackSummary& t, bool chosen) {
-  std::string line = (chosen ? "* " : "  ") + std::to_string(t.number) + "\t" +
-                     (t.name.empty() ? "-" : t.name) + "\tch " + Channels(t.channels) + "\t" +
-                     std::to_string(t.notes) + " 音";
-  if (t.notes > 0) line += "\t" + std::to_string(t.lowest) + "-" + std::to_string(t.highest);
+  std::string line = chosen ? "* " : "  ";
+  line += std::to_string(t.number);
+  line += '\t';
+  line += t.name.empty() ? std::string("-") : t.name;
+  line += "\tch ";
+  line += Channels(t.channels);
+  line += '\t';
+  line += std::to_string(t.notes);
+  line += " 音";
+  if (t.notes > 0) {
+    line += '\t';
+    line += std::to_string(t.lowest);
+    line += '-';
+    line += std::to_string(t.highest);
+  }
   if (t.Percussion()) line += "\t(打楽器)";
-  return line + "\n";
+  line += '\n';
+  return line;
 }
 
 int List(const fs::path& in) {
@@ -151,10 +163,15 @@ int Convert(const fs::path& in, const fs::path& out, int track) {
     if (!read.ok()) return Fail(tools::PathText(in) + ": " + read.error);
     if (!read.ours) {
       const midifile::TrackSummary& t = read.tracks[static_cast<std::size_t>(read.track - 1)];
-      tools::Say(stderr, "MelodanConvert: トラック " + std::to_string(t.number) +
-                             (t.name.empty() ? std::string() : "「" + t.name + "」") + "（ch " +
-                             Channels(t.channels) + "、" + std::to_string(t.notes) +
-                             " 音）を記録にしました\n");
+      std::string told = "MelodanConvert: トラック ";
+      told += std::to_string(t.number);
+      if (!t.name.empty()) told += "「" + t.name + "」";
+      told += "（ch ";
+      told += Channels(t.channels);
+      told += "、";
+      told += std::to_string(t.notes);
+      told += " 音）を記録にしました\n";
+      tools::Say(stderr, told);
     }
     for (const std::string& item : read.dropped) {
       tools::Say(stderr, "MelodanConvert: 記録に入れなかったもの: " + item + "\n");
