@@ -7,7 +7,8 @@ their time is read on the host's raw monotonic clock right after they are flushe
 server. The capture device logs its times on Wine's performance counter, which is that clock in
 100 ns units; its "clock" line gives the counter at load, so each note-on gets its host time.
 
-Usage: python3 tests/figures/latency_figures.py [PRESSES]   (default 60 of each kind)"""
+Usage: python3 tests/figures/latency_figures.py [PRESSES [mouse|key]]   (default 60 of each kind)
+MELODAN_EXE=path/to/Melodan.exe measures another build (an earlier one, for comparison)."""
 
 import ctypes
 import statistics
@@ -124,8 +125,11 @@ def main():
             time.sleep(0.3)
             x = XTest(display.name)
             try:
-                report("mouse press to note-on", measure(m, x, presses, "mouse"))
-                report("key press to note-on", measure(m, x, presses, "key"))
+                kinds = sys.argv[2:3] or ["mouse", "key"]
+                if "mouse" in kinds:
+                    report("mouse press to note-on", measure(m, x, presses, "mouse"))
+                if "key" in kinds:
+                    report("key press to note-on", measure(m, x, presses, "key"))
             finally:
                 x.close()
         finally:

@@ -40,7 +40,9 @@ class ImagePeer final : public Win32Peer {
         return true;
       case WM_SETCURSOR:
         if (!image_.HandCursor() || LOWORD(m.lParam) != HTCLIENT) break;
-        SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        // Asked on every move and press over the picture: the shared cursor is looked up once.
+        static const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
+        SetCursor(hand);
         m.result = TRUE;
         return true;
       default:
