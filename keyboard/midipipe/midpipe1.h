@@ -4,8 +4,10 @@
 // outside the pipe. The note creator heads the chain, the MIDI output drain ends it.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "keyboard/record/wire.h"
 #include "platform/core/exception.h"
 #include "platform/core/stream.h"
 #include "platform/midi/midi_out.h"
@@ -21,21 +23,13 @@ class EgMpError : public platform::Exception {
   using platform::Exception::Exception;
 };
 
-using TgMpChannel = std::uint8_t;  // 1..16, the channel as the user counts it
-using TgMpByte = std::uint8_t;     // 0..127, a MIDI data byte
-using TgMpVelByte = std::uint8_t;  // 1..127, a note-on velocity
+using TgMpChannel = melodan::wire::Channel;   // 1..16, the channel as the user counts it
+using TgMpByte = melodan::wire::DataByte;     // 0..127, a MIDI data byte
+using TgMpVelByte = melodan::wire::Velocity;  // 1..127, a note-on velocity
 
-// What reaches a device is always a well-formed message, whatever byte a property holds (a
-// hand-edited record may hold any): a channel outside 1..16 and a data byte above 127 become
-// the nearest value in range. Values in range pass unchanged.
-constexpr TgMpChannel WireChannel(std::uint8_t channel) {
-  return channel < 1 ? 1 : channel > 16 ? 16 : channel;
-}
-constexpr TgMpByte WireData(std::uint8_t value) { return value > 127 ? 127 : value; }
-// The note-on status byte of a channel: 0x90 for channel 1 to 0x9F for channel 16.
-constexpr std::uint8_t NoteOnStatus(std::uint8_t channel) {
-  return static_cast<std::uint8_t>(0x8F + WireChannel(channel));
-}
+using melodan::wire::NoteOnStatus;
+using melodan::wire::WireChannel;
+using melodan::wire::WireData;
 
 class TgMpReceivable;
 
@@ -51,8 +45,7 @@ class TgMidiPipe : public platform::TCustomLabel {
   // Status in byte 0, data bytes in bytes 1 and 2, byte 3 zero.
   static constexpr std::uint32_t PackShortMsg(std::uint8_t status, std::uint8_t data1,
                                               std::uint8_t data2) {
-    return static_cast<std::uint32_t>(status) | (static_cast<std::uint32_t>(data1) << 8) |
-           (static_cast<std::uint32_t>(data2) << 16);
+    return melodan::wire::PackShortMsg(status, data1, data2);
   }
   // Hands the message to the receiver, or drops it when there is none.
   void SendShortMsg(std::uint32_t msg);
@@ -174,6 +167,14 @@ class TgMpdMidiOut final : public TgMpDrain {
   // The device reports that a system-exclusive message has been sent.
   void SysExDone(platform::MidiHeader* header);
 
+  // What the device refused after it was opened (a short message, the release, the return of a
+  // system-exclusive block). The drain goes on, since one lost note is no reason to stop a
+  // performance; it keeps the last code and the count, and tells its owner through
+  // OnDeviceError when set.
+  platform::MmResult LastDeviceError() const { return lastDeviceError_; }
+  std::uint32_t DeviceErrorCount() const { return deviceErrorCount_; }
+  std::function<void(platform::MmResult)> OnDeviceError;
+
   // The process-wide device tables, indexed by device number −1..15.
   static constexpr std::int32_t kMinDevN = -1;
   static constexpr std::int32_t kMaxDevN = 15;
@@ -190,12 +191,18 @@ class TgMpdMidiOut final : public TgMpDrain {
   void ReleaseOutPort(std::int32_t devN);
   // After a reset the device has returned every message it held; releases their blocks now,
   // since the completion reports may reach a window that is about to go.
-  static void ReleaseReturnedSysEx(platform::MidiOutHandle device);
+  void ReleaseReturnedSysEx(platform::MidiOutHandle device);
+  void Check(platform::MmResult result) {
+    if (result != platform::kMmNoError) DeviceError(result);
+  }
+  void DeviceError(platform::MmResult result);
 
   bool active_ = false;
   std::int32_t devN_ = 0;
   std::string devName_;
   TgMidiOutWinControl* callbackWindow_ = nullptr;
+  platform::MmResult lastDeviceError_ = platform::kMmNoError;
+  std::uint32_t deviceErrorCount_ = 0;
 };
 
 // The product name of a device, or nothing when the platform does not know the number.

@@ -116,7 +116,13 @@ void TgMpdMidiOut::SetDevN(std::int32_t value) {
 }
 
 void TgMpdMidiOut::ReceiveShortMsg(TgMidiPipe* /*sender*/, std::uint32_t msg) {
-  if (active_) platform::MidiOut().ShortMsg(outPortHandles[Slot(devN_)], msg);
+  if (active_) Check(platform::MidiOut().ShortMsg(outPortHandles[Slot(devN_)], msg));
+}
+
+void TgMpdMidiOut::DeviceError(platform::MmResult result) {
+  lastDeviceError_ = result;
+  deviceErrorCount_ += 1;
+  if (OnDeviceError) OnDeviceError(result);
 }
 
 void TgMpdMidiOut::AcquireOutPort(std::int32_t devN) {
@@ -138,9 +144,9 @@ void TgMpdMidiOut::AcquireOutPort(std::int32_t devN) {
 void TgMpdMidiOut::ReleaseOutPort(std::int32_t devN) {
   const int slot = Slot(devN);
   if (outPortUseCounts[slot] == 1) {
-    platform::MidiOut().Reset(outPortHandles[slot]);
+    Check(platform::MidiOut().Reset(outPortHandles[slot]));
     ReleaseReturnedSysEx(outPortHandles[slot]);
-    platform::MidiOut().Close(outPortHandles[slot]);
+    Check(platform::MidiOut().Close(outPortHandles[slot]));
     outPortHandles[slot] = 0;
   }
   outPortUseCounts[slot] -= 1;

@@ -116,7 +116,7 @@ void TgMpdMidiOut::ReceiveLongMsg(TgMidiPipe* /*sender*/, platform::TStream* str
   Pending().push_back({header, device});
   if (midi.LongMsg(device, header, kHeaderSize) != 0) {
     Pending().pop_back();
-    midi.UnprepareHeader(device, header, kHeaderSize);
+    Check(midi.UnprepareHeader(device, header, kHeaderSize));
     FreeSysExHeader(header);
     throw EgMpError("SysEx Out error.");
   }
@@ -128,7 +128,7 @@ void TgMpdMidiOut::SysExDone(MidiHeader* header) {
     if (it->header != header) continue;
     const MidiOutHandle device = it->device;
     pending.erase(it);
-    platform::MidiOut().UnprepareHeader(device, header, kHeaderSize);
+    Check(platform::MidiOut().UnprepareHeader(device, header, kHeaderSize));
     FreeSysExHeader(header);
     return;
   }
@@ -143,7 +143,7 @@ void TgMpdMidiOut::ReleaseReturnedSysEx(MidiOutHandle device) {
     }
     MidiHeader* header = pending[i].header;
     pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
-    platform::MidiOut().UnprepareHeader(device, header, kHeaderSize);
+    Check(platform::MidiOut().UnprepareHeader(device, header, kHeaderSize));
     FreeSysExHeader(header);
   }
 }

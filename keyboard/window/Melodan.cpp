@@ -3,8 +3,8 @@
 #include <exception>
 #include <memory>
 
-#include "keyboard/window/Unit1.h"
 #include "keyboard/window/document_argument.h"
+#include "keyboard/window/keyboard_window.h"
 #include "platform/files/file_system.h"
 #include "platform/system/machine.h"
 #include "platform/ui/application.h"
@@ -14,7 +14,7 @@ int main() {
   platform::win32::InstallWin32Platform();
   platform::Application().Title = "ＹＵＭＥＫＡＺＥＯＴＯのＭｅｌｏｄａｎ";
   try {
-    auto form = std::make_unique<melodan::TForm1>(nullptr);
+    auto form = std::make_unique<melodan::KeyboardWindow>(nullptr);
     form->Show();
     // A record named on the command line (a double-click in the file manager) is read once
     // the loop runs.

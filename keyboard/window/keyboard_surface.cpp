@@ -1,55 +1,122 @@
 // Playing the drawn keyboard: a press sounds the mapped note, the release stops it. The
 // keyboard is monophonic: every press first ends the sounding note.
 
-#include "keyboard/window/Unit1.h"
+#include <algorithm>
+
+#include "keyboard/performance/key_map.h"
+#include "keyboard/record/record_format.h"
+#include "keyboard/window/keyboard_window.h"
 #include "keyboard/window/note_mapping.h"
-#include "keyboard/window/record_format.h"
 
 namespace melodan {
 
-void TForm1::img1_mdown(platform::TMouseButton button, int x, int y) {
+void KeyboardWindow::KeyboardMouseDown(platform::TMouseButton button, int x, int y) {
   if (button == platform::TMouseButton::mbRight) {
     // While recording, the pause counter stops so a short pause can be recorded while the
     // next key is looked for.
-    if (Recording) {
-      Timer2->SetInterval(0);
+    if (recorder_.Recording()) {
+      gapTimer->SetInterval(0);
       SetColor(colors::kOlive);
     }
     return;
   }
-  const std::optional<int> note = NoteAt(x, y, Image1->Width(), Image1->Height());
-  if (note) md(static_cast<std::uint8_t>(*note));
+  const std::optional<int> note = NoteAt(x, y, keyboardImage->Width(), keyboardImage->Height());
+  if (!note) return;
+  if (touchBox->Checked()) {
+    const int velocity = TouchVelocity(*note, y, keyboardImage->Height());
+    if (velocity != notes_->Velocity()) {
+      volumeDisplay->SetCaption(std::to_string(velocity));
+      notes_->SetVelocity(static_cast<std::uint8_t>(velocity));
+      recorder_.SettingChanged(record::kVelocity, volumeDisplay->Caption());
+    }
+  }
+  PressNote(static_cast<std::uint8_t>(*note));
+  soundingKey_ = 0;
 }
 
-void TForm1::img1_mup(platform::TMouseButton button, int, int) {
-  if (button != platform::TMouseButton::mbRight) mu();
+void KeyboardWindow::KeyboardMouseUp(platform::TMouseButton button, int, int) {
+  if (button != platform::TMouseButton::mbRight) ReleaseNote();
 }
 
-void TForm1::md(std::uint8_t note) {
-  Timer2->SetInterval(0);
-  Timer1->SetInterval(50);
-  NoteTicks = 0;
-  gMpCreateNote1->NoteOff();
-  gMpCreateNote1->SetNN(note);
-  gMpCreateNote1->NoteOn();
-  Label3->SetCaption("音程=" + std::to_string(note));
-  if (!Recording) return;
+void KeyboardWindow::PressNote(std::uint8_t note) {
+  // The note goes out first; the timers and the displays follow within the same handler, before
+  // any tick could come, so what they count is the same.
+  notes_->Start(note);
+  gapTimer->SetInterval(0);
+  noteTimer->SetInterval(50);
+  recorder_.RestartNoteTicks();
+  noteDisplay->SetCaption("音程=" + std::to_string(note));
+  const std::optional<KeyRect> key =
+      KeyRectFor(note, keyboardImage->Width(), keyboardImage->Height());
+  if (key) {
+    const bool black = key->top * 70 < 22 * keyboardImage->Height();
+    keyboardImage->SetMark(
+        {key->left, key->top, key->width, key->height, black ? colors::kGrey : colors::kSilver});
+  } else {
+    keyboardImage->SetMark({});
+  }
+  if (!recorder_.Recording()) return;
   if (Color() == colors::kOlive) SetColor(colors::kGrey);
-  LineCount += 2;
-  AppendLine(record::SettingLine(record::kPause, (GapTicks + 1) * 50));
-  AppendLine(record::NoteOnLine(note));
+  recorder_.NotePressed(note);
 }
 
-void TForm1::mu() {
-  Timer1->SetInterval(0);
-  Timer2->SetInterval(50);
-  GapTicks = 0;
-  gMpCreateNote1->NoteOff();
-  Label3->SetCaption("");
-  if (!Recording) return;
-  LineCount += 2;
-  AppendLine(record::SettingLine(record::kLength, (NoteTicks + 1) * 50));
-  AppendLine(record::NoteOffLine(gMpCreateNote1->NN()));
+void KeyboardWindow::ReleaseNote() {
+  notes_->Stop();
+  noteTimer->SetInterval(0);
+  gapTimer->SetInterval(50);
+  recorder_.RestartGapTicks();
+  soundingKey_ = 0;
+  noteDisplay->SetCaption("");
+  keyboardImage->SetMark({});
+  recorder_.NoteReleased(notes_->Note());
+}
+
+bool KeyboardWindow::KeyPressed(const platform::KeyStroke& key) {
+  // While an edit field has the focus, keys type text.
+  if (key.textFocus) return false;
+  if (key.virtualKey == platform::kVkEscape) {
+    notes_->Panic();
+    return true;
+  }
+  if (key.virtualKey == platform::kVkPageUp || key.virtualKey == platform::kVkPageDown) {
+    if (key.repeat) return true;
+    const int step = key.virtualKey == platform::kVkPageUp ? 1 : -1;
+    octaveShift_ =
+        std::clamp(octaveShift_ + step, performance::kMinOctaveShift, performance::kMaxOctaveShift);
+    ShowOctaveShift();
+    return true;
+  }
+  const performance::KeyNote played = performance::NoteForKey(key.scanCode, octaveShift_);
+  if (!played.noteKey) return false;
+  // Held keys repeat by themselves; a note key never reaches a button.
+  if (key.repeat || !played.playable) return true;
+  PressNote(static_cast<std::uint8_t>(played.note));
+  soundingKey_ = key.scanCode;
+  return true;
+}
+
+bool KeyboardWindow::KeyReleased(const platform::KeyStroke& key) {
+  // The key whose note sounds ends it, wherever the focus went meanwhile; any other key's
+  // release leaves the sounding note alone.
+  if (soundingKey_ != 0 && key.scanCode == soundingKey_) {
+    ReleaseNote();
+    return true;
+  }
+  if (key.textFocus) return false;
+  return performance::NoteForKey(key.scanCode, 0).noteKey ||
+         key.virtualKey == platform::kVkEscape || key.virtualKey == platform::kVkPageUp ||
+         key.virtualKey == platform::kVkPageDown;
+}
+
+void KeyboardWindow::ShowOctaveShift() {
+  std::string text = "ｷｰ ｵｸﾀｰﾌﾞ ";
+  if (octaveShift_ == 0) {
+    text += "±0";
+  } else {
+    if (octaveShift_ > 0) text += '+';
+    text += std::to_string(octaveShift_);
+  }
+  octaveDisplay->SetCaption(text);
 }
 
 }  // namespace melodan

@@ -25,4 +25,17 @@ bool InLowerZone(int y, int height);
 // anywhere on the screen.
 std::optional<int> NoteAt(int x, int y, int width, int height);
 
+// The velocity of a press at row y on `note`'s key when velocity follows the touch: 1 at the
+// key's back edge to 127 at its front edge, over the key's length (a black key ends where the
+// lower zone begins, a white key at the picture's bottom).
+int TouchVelocity(int note, int y, int height);
+
+// Where a key of the drawing lies on a picture of width × height, for drawing it pressed: the
+// lower part of a white key (below the black keys), or a black key. Nothing for a note that
+// is not drawn.
+struct KeyRect {
+  int left, top, width, height;
+};
+std::optional<KeyRect> KeyRectFor(int note, int width, int height);
+
 }  // namespace melodan

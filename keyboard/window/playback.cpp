@@ -3,15 +3,15 @@
 
 #include <algorithm>
 
-#include "keyboard/window/Unit1.h"
-#include "keyboard/window/record_format.h"
+#include "keyboard/record/record_format.h"
+#include "keyboard/window/keyboard_window.h"
 #include "platform/core/exception.h"
 #include "platform/core/services.h"
 #include "platform/ui/application.h"
 
 namespace melodan {
 
-void TForm1::Delay(int ms) {
+void KeyboardWindow::Delay(int ms) {
   // Waits on the 1 ms clock and keeps the window responsive; the processor sleeps between
   // messages. The wait ends at the first look past its deadline.
   auto& windows = platform::Windows();
@@ -23,140 +23,117 @@ void TForm1::Delay(int ms) {
   }
 }
 
-void TForm1::PlayLine(int index) {
-  const record::ParsedLine line = record::Parse(memo1->Line(index));
-  if (!line.ok) throw platform::Exception("'" + line.numberText + "' は整数ではありません");
-  if (line.key == record::kNoteOn) {
-    gMpCreateNote1->NoteOff();
-    gMpCreateNote1->SetNN(static_cast<std::uint8_t>(line.value));
-    gMpCreateNote1->NoteOn();
-  } else if (line.key == record::kNoteOff) {
-    gMpCreateNote1->NoteOff();
-  } else if (line.key == record::kLength || line.key == record::kPause) {
-    Delay(static_cast<int>(static_cast<std::int64_t>(line.value) * SpeedPercent / 100));
-  } else if (line.key == record::kChannel) {
-    gMpCreateNote1->SetCh(static_cast<std::uint8_t>(line.value));
-  } else if (line.key == record::kVelocity) {
-    gMpCreateNote1->SetVel(static_cast<std::uint8_t>(line.value));
-  }
-}
-
-void TForm1::Button11Click() {
+void KeyboardWindow::CheckClick() {
   if (Color() != colors::kMaroon) SetColor(colors::kPurple);
-  Recording = false;
+  recorder_.StopRecording();
   for (platform::TControl* c : std::initializer_list<platform::TControl*>{
-           gMpOutPortCombo1, UpDown1, UpDown2, Button7, Button8, Button11, Button6}) {
+           deviceList, channelUpDown, volumeUpDown, confirmButton, cancelButton, checkButton,
+           playButton}) {
     c->SetEnabled(false);
   }
   int first;
-  if (!PlayWhole) {
-    gMpdMidiOut1->SetActive(false);
+  if (!player_->Whole()) {
+    midiOut->SetActive(false);
     Delay(1500);
-    Button4Click();
-    first = TakeStart;
+    MidiClick();
+    first = recorder_.TakeStart();
   } else {
     first = 1;
-    if (!gMpdMidiOut1->Active()) Button4Click();
+    if (!midiOut->Active()) MidiClick();
   }
-  Running = true;
-  LineCount = memo1->Count();
-  // LineCount is read anew for every line: a file read during the run changes it.
-  for (int i = first; i < LineCount && Running; ++i) PlayLine(i);
-  if (!PlayWhole) {
-    for (TButton* b : {Button11, Button7, Button8}) b->SetEnabled(true);
+  player_->Run(first);
+  if (!player_->Whole()) {
+    for (TButton* b : {checkButton, confirmButton, cancelButton}) b->SetEnabled(true);
   } else {
-    Button11->SetEnabled(true);
+    checkButton->SetEnabled(true);
   }
-  Button6->SetEnabled(true);
+  playButton->SetEnabled(true);
   SetColor(colors::kNavy);
   for (platform::TControl* c :
-       std::initializer_list<platform::TControl*>{gMpOutPortCombo1, UpDown1, UpDown2}) {
+       std::initializer_list<platform::TControl*>{deviceList, channelUpDown, volumeUpDown}) {
     c->SetEnabled(true);
   }
 }
 
-void TForm1::SetSpeedBar(bool enabled) {
-  ScrollBar1->SetEnabled(enabled);
-  ScrollBar1->SetPosition(100);
-  SpeedPercent = ScrollBar1->Position();
+void KeyboardWindow::SetSpeedBar(bool enabled) {
+  speedBar->SetEnabled(enabled);
+  speedBar->SetPosition(100);
+  player_->SetSpeedPercent(speedBar->Position());
 }
 
-void TForm1::ScrollBar1Change() { SpeedPercent = ScrollBar1->Position(); }
+void KeyboardWindow::SpeedChange() { player_->SetSpeedPercent(speedBar->Position()); }
 
-void TForm1::Button6Click() {
+void KeyboardWindow::PlayClick() {
   SetColor(colors::kMaroon);
-  for (TButton* b : {Button5, Button11, Button15}) b->SetEnabled(false);
-  PlayWhole = true;
+  for (TButton* b : {recordButton, checkButton, loopPlayButton}) b->SetEnabled(false);
+  player_->SetWhole(true);
   SetSpeedBar(true);
-  Button11Click();
-  PlayWhole = false;
+  CheckClick();
+  player_->SetWhole(false);
   SetSpeedBar(false);
-  if (TakeStart < LineCount) {
-    Button11->SetEnabled(true);
-    Button5->SetEnabled(false);
-    Button6->SetEnabled(false);
+  if (recorder_.TakePending()) {
+    checkButton->SetEnabled(true);
+    recordButton->SetEnabled(false);
+    playButton->SetEnabled(false);
   } else {
-    Button11->SetEnabled(false);
-    for (TButton* b : {Button5, Button6, Button15}) b->SetEnabled(true);
+    checkButton->SetEnabled(false);
+    for (TButton* b : {recordButton, playButton, loopPlayButton}) b->SetEnabled(true);
   }
   SetColor(colors::kNavy);
 }
 
-void TForm1::Button15Click() {
-  Button15->SetEnabled(false);
-  Button16->SetEnabled(true);
-  Button9->SetEnabled(false);
-  Running = true;
+void KeyboardWindow::LoopPlayClick() {
+  loopPlayButton->SetEnabled(false);
+  loopStopButton->SetEnabled(true);
+  fileInButton->SetEnabled(false);
   SetSpeedBar(true);
-  while (Running) {
+  player_->Loop([this] {
     SetColor(colors::kMaroon);
-    Button5->SetEnabled(false);
-    PlayWhole = true;
-    Button11Click();
-    Button11->SetEnabled(false);
-    Button6->SetEnabled(false);
+    recordButton->SetEnabled(false);
+    player_->SetWhole(true);
+    CheckClick();
+    checkButton->SetEnabled(false);
+    playButton->SetEnabled(false);
     SetColor(colors::kNavy);
-    Delay(4000);
-  }
-  PlayWhole = false;
+  });
+  player_->SetWhole(false);
   SetSpeedBar(false);
   for (platform::TControl* c : std::initializer_list<platform::TControl*>{
-           gMpOutPortCombo1, UpDown1, UpDown2, Button7, Button8, Button11}) {
+           deviceList, channelUpDown, volumeUpDown, confirmButton, cancelButton, checkButton}) {
     c->SetEnabled(false);
   }
-  Button6->SetEnabled(true);
+  playButton->SetEnabled(true);
   SetColor(colors::kNavy);
-  Button15->SetEnabled(true);
-  Button16->SetEnabled(false);
-  Button9->SetEnabled(true);
-  Button5->SetEnabled(true);
+  loopPlayButton->SetEnabled(true);
+  loopStopButton->SetEnabled(false);
+  fileInButton->SetEnabled(true);
+  recordButton->SetEnabled(true);
 }
 
-void TForm1::Button16Click() { Running = false; }
+void KeyboardWindow::LoopStopClick() { player_->Stop(); }
 
 // Back from the record layout when a take is confirmed or cancelled; the take buttons go off.
-void TForm1::EnterNormalLayout() {
+void KeyboardWindow::EnterNormalLayout() {
   SetClientHeight(SavedHeight);
-  TrackBar2->SetVisible(true);
-  Button5->SetEnabled(true);
-  gMpOutPortCombo1->SetBounds(gMpOutPortCombo1->Left(), gMpOutPortCombo1->Top(), 65, 20);
-  UpDown1->SetVisible(true);
-  UpDown2->SetVisible(true);
-  for (TButton* b : {Button7, Button8, Button11}) b->SetEnabled(false);
+  sizeBar->SetVisible(true);
+  recordButton->SetEnabled(true);
+  deviceList->SetBounds(deviceList->Left(), deviceList->Top(), 65, 20);
+  channelUpDown->SetVisible(true);
+  volumeUpDown->SetVisible(true);
+  for (TButton* b : {confirmButton, cancelButton, checkButton}) b->SetEnabled(false);
 }
 
-void TForm1::Button7Click() {
+void KeyboardWindow::ConfirmClick() {
   EnterNormalLayout();
-  TakeStart = LineCount;
-  for (TButton* b : {Button9, Button10, Button15}) b->SetEnabled(true);
+  recorder_.Confirm();
+  for (TButton* b : {fileInButton, fileOutButton, loopPlayButton}) b->SetEnabled(true);
 }
 
-void TForm1::Button8Click() {
-  for (int i = LineCount - 1; i >= TakeStart; --i) memo1->Delete(i);
+void KeyboardWindow::CancelClick() {
+  recorder_.Cancel();
   EnterNormalLayout();
-  LineCount = TakeStart;
-  Button9->SetEnabled(true);
-  Button15->SetEnabled(true);
+  fileInButton->SetEnabled(true);
+  loopPlayButton->SetEnabled(true);
 }
 
 }  // namespace melodan

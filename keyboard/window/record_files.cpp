@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "keyboard/window/Unit1.h"
-#include "keyboard/window/midi_file.h"
-#include "keyboard/window/record_format.h"
+#include "keyboard/record/midi_file.h"
+#include "keyboard/record/record_format.h"
+#include "keyboard/window/keyboard_window.h"
 #include "platform/core/error.h"
 #include "platform/core/exception.h"
 #include "platform/core/services.h"
@@ -30,7 +30,7 @@ bool IsMidiFileName(const std::string& path) {
 // before anything is converted.
 std::string TooBigMessage(const std::string& path) {
   return "ファイル " + path + " は大きすぎるため読み込みません。\r\n(" +
-         std::to_string(kMaxRecordLines) + " 行、32 MB まで)";
+         std::to_string(record::kMaxRecordLines) + " 行、32 MB まで)";
 }
 
 }  // namespace
@@ -39,12 +39,12 @@ namespace {
 constexpr std::uint32_t kOpenDocumentMessage = platform::kWmUser + 1;
 }  // namespace
 
-void TForm1::OpenDocument(const std::string& path) {
+void KeyboardWindow::OpenDocument(const std::string& path) {
   documentToOpen_ = path;
   platform::Windows().PostWindowMessage(Handle(), kOpenDocumentMessage, 0, 0);
 }
 
-void TForm1::WndProc(platform::Message& message) {
+void KeyboardWindow::WndProc(platform::Message& message) {
   if (message.msg != kOpenDocumentMessage) {
     TForm::WndProc(message);
     return;
@@ -59,101 +59,99 @@ void TForm1::WndProc(platform::Message& message) {
   }
 }
 
-void TForm1::Button9Click() {
-  if (memo1->Modified()) {
+void KeyboardWindow::FileInClick() {
+  if (document_.Modified()) {
     const int answer = platform::Windows().ShowMessageBox(
         "演奏記録中の情報は失われます。\r\nファイル入力しますか？", platform::Application().Title,
         platform::mb::kYesNo | platform::mb::kIconWarning);
     if (answer != platform::mb::kIdYes) {
-      Button15->SetEnabled(true);
+      loopPlayButton->SetEnabled(true);
       return;
     }
   }
-  if (!OpenDialog1->Execute()) {
-    Button15->SetEnabled(true);
+  if (!openDialog->Execute()) {
+    loopPlayButton->SetEnabled(true);
     return;
   }
-  LoadRecordFile(OpenDialog1->FileName);
+  LoadRecordFile(openDialog->FileName);
 }
 
-void TForm1::LoadRecordFile(const std::string& path) {
-  memo1->Clear();
+void KeyboardWindow::LoadRecordFile(const std::string& path) {
+  document_.Replace({});
   std::string bytes;
-  const platform::Error read = platform::fs::ReadAll(path, bytes, kMaxRecordFileBytes);
+  const platform::Error read = platform::fs::ReadAll(path, bytes, record::kMaxRecordFileBytes);
   if (read == platform::error::kFileTooLarge) {
     RefuseRecordFile(TooBigMessage(path));
     return;
   }
   if (read.Failed()) throw platform::Exception(OpenError(path));
   if (midifile::LooksLikeMidiFile(bytes)) {
-    midifile::MidiReadResult midi = midifile::MidiToRecord(bytes, kMaxRecordLines);
+    midifile::MidiReadResult midi = midifile::MidiToRecord(bytes, record::kMaxRecordLines);
     if (!midi.ok()) {
       RefuseRecordFile("ファイル " + path + "\r\n" + midi.error);
       return;
     }
-    memo1->SetLines(std::move(midi.lines));
-  } else if (record::CountFileLines(bytes) > kMaxRecordLines) {
+    document_.Replace(std::move(midi.lines));
+    // Which track of a file from elsewhere became the record, in the note display until the
+    // next note.
+    if (!midi.ours) noteDisplay->SetCaption("ﾄﾗｯｸ " + std::to_string(midi.track));
+  } else if (record::CountFileLines(bytes) > record::kMaxRecordLines) {
     RefuseRecordFile(TooBigMessage(path));
     return;
   } else {
-    memo1->SetLines(record::LinesFromFile(bytes));
+    document_.Replace(record::LinesFromFile(bytes));
   }
-  first_line_ck();
-  if (!FirstLineOK) {
+  if (!CheckFirstLine()) {
     ResetToMagicLine();
     return;
   }
-  LineCount = memo1->Count();
-  memo1->SetModified(false);
-  Button6->SetEnabled(true);
-  TakeStart = LineCount;
-  Button10->SetEnabled(true);
-  Button15->SetEnabled(true);
+  recorder_.Loaded();
+  document_.SetModified(false);
+  playButton->SetEnabled(true);
+  fileOutButton->SetEnabled(true);
+  loopPlayButton->SetEnabled(true);
 }
 
 // A file that is not taken leaves the record as a refused file does: the magic line alone.
-void TForm1::RefuseRecordFile(const std::string& message) {
+void KeyboardWindow::RefuseRecordFile(const std::string& message) {
   platform::Windows().ShowMessageBox(message, platform::Application().Title,
                                      platform::mb::kOk | platform::mb::kIconError);
   ResetToMagicLine();
 }
 
-void TForm1::ResetToMagicLine() {
-  LineCount = 0;
-  memo1->Clear();
-  LineCount = 1;
-  memo1->Add(record::kMagic);
-  memo1->SetModified(false);
+void KeyboardWindow::ResetToMagicLine() {
+  document_.Replace({record::kMagic});
+  recorder_.SetLineCount(1);
+  document_.SetModified(false);
 }
 
-void TForm1::first_line_ck() {
-  FirstLineOK = true;
-  if (record::IsRecordFirstLine(memo1->Line(0))) return;
+bool KeyboardWindow::CheckFirstLine() {
+  if (record::IsRecordFirstLine(document_.Line(0))) return true;
   platform::Windows().ShowMessageBox(
       "テキスト・ファイルの１行目に\r\n  yumekazeoto  という文字列が無いです。\r\n"
       "  (演奏を記録したファイルではない様なので、読み込みません)",
       platform::Application().Title, platform::mb::kOk | platform::mb::kIconError);
-  FirstLineOK = false;
+  return false;
 }
 
-bool TForm1::SaveRecordWithDialog() {
-  if (!SaveDialog1->Execute()) return false;
-  const std::string& path = SaveDialog1->FileName;
-  const std::string bytes = IsMidiFileName(path) ? midifile::RecordToMidi(memo1->Lines())
-                                                 : record::FileFromLines(memo1->Lines());
+bool KeyboardWindow::SaveRecordWithDialog() {
+  if (!saveDialog->Execute()) return false;
+  const std::string& path = saveDialog->FileName;
+  const std::string bytes = IsMidiFileName(path) ? midifile::RecordToMidi(document_.Lines())
+                                                 : record::FileFromLines(document_.Lines());
   if (platform::fs::WriteAll(path, bytes).Failed()) {
-    throw platform::Exception("ﾌｧｲﾙ " + SaveDialog1->FileName + " を作成できません");
+    throw platform::Exception("ﾌｧｲﾙ " + saveDialog->FileName + " を作成できません");
   }
-  memo1->SetModified(false);
+  document_.SetModified(false);
   return true;
 }
 
-void TForm1::Button10Click() { SaveRecordWithDialog(); }
+void KeyboardWindow::FileOutClick() { SaveRecordWithDialog(); }
 
-void TForm1::Button14Click() {
-  memo1->SetReadOnly(false);
-  Button14->SetEnabled(false);
-  Memo2->SetVisible(true);
+void KeyboardWindow::TouchUpClick() {
+  recordView->SetReadOnly(false);
+  touchUpButton->SetEnabled(false);
+  helpPanel->SetVisible(true);
 }
 
 }  // namespace melodan

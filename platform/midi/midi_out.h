@@ -50,19 +50,24 @@ struct MidiOutCaps {
   std::string productName;  // UTF-8, at most 31 characters
 };
 
+// Every call gives the platform's result code (kMmNoError on success); a caller looks at it or
+// hands it to whoever owns the device.
 class MidiOutService {
  public:
   virtual ~MidiOutService() = default;
-  virtual MmResult GetDevCaps(std::uint16_t deviceId, MidiOutCaps& caps) = 0;
-  virtual MmResult Open(MidiOutHandle* handle, std::uint16_t deviceId, WindowHandle callback,
-                        std::uintptr_t instance, std::uint32_t flags) = 0;
-  virtual MmResult ShortMsg(MidiOutHandle handle, std::uint32_t msg) = 0;
-  virtual MmResult PrepareHeader(MidiOutHandle handle, MidiHeader* header, std::uint32_t size) = 0;
-  virtual MmResult LongMsg(MidiOutHandle handle, MidiHeader* header, std::uint32_t size) = 0;
-  virtual MmResult UnprepareHeader(MidiOutHandle handle, MidiHeader* header,
-                                   std::uint32_t size) = 0;
-  virtual MmResult Reset(MidiOutHandle handle) = 0;
-  virtual MmResult Close(MidiOutHandle handle) = 0;
+  [[nodiscard]] virtual MmResult GetDevCaps(std::uint16_t deviceId, MidiOutCaps& caps) = 0;
+  [[nodiscard]] virtual MmResult Open(MidiOutHandle* handle, std::uint16_t deviceId,
+                                      WindowHandle callback, std::uintptr_t instance,
+                                      std::uint32_t flags) = 0;
+  [[nodiscard]] virtual MmResult ShortMsg(MidiOutHandle handle, std::uint32_t msg) = 0;
+  [[nodiscard]] virtual MmResult PrepareHeader(MidiOutHandle handle, MidiHeader* header,
+                                               std::uint32_t size) = 0;
+  [[nodiscard]] virtual MmResult LongMsg(MidiOutHandle handle, MidiHeader* header,
+                                         std::uint32_t size) = 0;
+  [[nodiscard]] virtual MmResult UnprepareHeader(MidiOutHandle handle, MidiHeader* header,
+                                                 std::uint32_t size) = 0;
+  [[nodiscard]] virtual MmResult Reset(MidiOutHandle handle) = 0;
+  [[nodiscard]] virtual MmResult Close(MidiOutHandle handle) = 0;
 };
 
 }  // namespace platform

@@ -40,7 +40,7 @@ MmResult SimMidiOut::Open(MidiOutHandle* handle, std::uint16_t deviceId, WindowH
 MmResult SimMidiOut::ShortMsg(MidiOutHandle handle, std::uint32_t msg) {
   if (open_.find(handle) == open_.end()) return kMmInvalHandle;
   events.push_back({Call::ShortMsg, handle, 0, msg, {}, windows_.NowMs()});
-  return kMmNoError;
+  return failShortMsg ? kMmError : kMmNoError;
 }
 
 MmResult SimMidiOut::PrepareHeader(MidiOutHandle handle, MidiHeader* header, std::uint32_t size) {

@@ -54,6 +54,13 @@ class SimWindowSystem final : public WindowSystem {
   void MouseDown(TWinControl& control, TMouseButton button, int x, int y);
   void MouseUp(TWinControl* control, TMouseButton button, int x, int y);
   TWinControl* Capture() const { return capture_; }
+  // A key pressed or released while `form` is the active window, as the real loop hands it to
+  // the form first; when the form does not take it, it is kept in passedKeys (what the focused
+  // control would have had). `textFocus` says an edit field has the focus.
+  void KeyDown(TForm& form, std::uint16_t scanCode, std::uint16_t virtualKey, bool repeat = false);
+  void KeyUp(TForm& form, std::uint16_t scanCode, std::uint16_t virtualKey);
+  bool textFocus = false;
+  std::vector<KeyStroke> passedKeys;
 
   // Steering and observation.
   struct ShownBox {
@@ -127,6 +134,7 @@ class SimMidiOut final : public MidiOutService {
   std::set<std::uint16_t> refuseOpen;
   bool failPrepare = false;
   bool failLongMsg = false;
+  bool failShortMsg = false;  // the device takes the message but reports an error
   // Long messages stay queued until the device is reset, or CompleteLongMessages is called.
   bool holdLongMessages = false;
   void CompleteLongMessages();

@@ -160,6 +160,17 @@ void SimWindowSystem::MouseUp(TWinControl* control, TMouseButton button, int x, 
   PostWindowMessage(target->Handle(), DownMessage(button) + 1, 0, PackPoint(x, y));
 }
 
+void SimWindowSystem::KeyDown(TForm& form, std::uint16_t scanCode, std::uint16_t virtualKey,
+                              bool repeat) {
+  const KeyStroke key{scanCode, virtualKey, repeat, textFocus};
+  if (!form.PreviewKey(true, key)) passedKeys.push_back(key);
+}
+
+void SimWindowSystem::KeyUp(TForm& form, std::uint16_t scanCode, std::uint16_t virtualKey) {
+  const KeyStroke key{scanCode, virtualKey, false, textFocus};
+  if (!form.PreviewKey(false, key)) passedKeys.push_back(key);
+}
+
 bool SimWindowSystem::ExecuteFileDialog(FileDialogRequest& request) {
   shownDialogs.push_back(request);
   if (dialogAnswers.empty()) return false;

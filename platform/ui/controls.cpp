@@ -185,8 +185,10 @@ void TWinControl::WndProc(Message& message) {
   const TShiftState shift = ShiftOf(message.wParam);
   switch (message.msg) {
     case kWmLButtonDown:
-      if (CapturesLeftButton()) Windows().SetCapture(*this);
+      // The handler first: a press that sounds a note should not wait for the window system.
+      // Nothing can move the mouse between the two, so the capture still holds from the press.
       MouseDown(TMouseButton::mbLeft, shift, x, y);
+      if (CapturesLeftButton()) Windows().SetCapture(*this);
       break;
     case kWmLButtonUp:
       if (CapturesLeftButton()) Windows().ReleaseCapture();
@@ -304,6 +306,17 @@ void TForm::Close() {
   }
   if (OnClose) OnClose(this);
   SetVisible(false);
+}
+
+bool TForm::PreviewKey(bool down, const KeyStroke& key) {
+  const TKeyPreviewEvent& handler = down ? OnKeyPreviewDown : OnKeyPreviewUp;
+  if (!handler) return false;
+  try {
+    return handler(this, key);
+  } catch (const std::exception& error) {
+    Application().ShowException(error);
+    return true;
+  }
 }
 
 void TForm::WndProc(Message& message) {

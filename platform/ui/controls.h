@@ -234,6 +234,9 @@ inline constexpr int mrOk = 1;
 inline constexpr int mrCancel = 2;
 
 using TCloseQueryEvent = std::function<void(TComponent* sender, bool& canClose)>;
+// A key seen by the form first: true when the form has taken it, so that the focused control
+// never sees it.
+using TKeyPreviewEvent = std::function<bool(TComponent* sender, const KeyStroke& key)>;
 
 class TForm : public TWinControl {
  public:
@@ -292,7 +295,14 @@ class TForm : public TWinControl {
   // The window's size changed, the first showing included.
   TNotifyEvent OnResize;
 
+  // Keys pressed and released anywhere in the form, before its focused control has them.
+  TKeyPreviewEvent OnKeyPreviewDown;
+  TKeyPreviewEvent OnKeyPreviewUp;
+
   // Reports of the window system.
+  // A key for the form: true when it was taken. An error the handler raises is shown, and the
+  // key counts as taken.
+  bool PreviewKey(bool down, const KeyStroke& key);
   void Activated();
   void Resized(int outerWidth, int outerHeight);
 

@@ -9,4 +9,10 @@ void TImage::SetPicture(const std::string& name) {
   Changed(Aspect::Picture);
 }
 
+void TImage::SetMark(const Mark& mark) {
+  if (mark == mark_) return;
+  mark_ = mark;
+  Changed(Aspect::Mark);
+}
+
 }  // namespace platform

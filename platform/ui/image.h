@@ -16,6 +16,15 @@ class TImage : public TWinControl {
   const std::string& Picture() const { return picture_; }
   void SetPicture(const std::string& name);
   bool Stretch() const { return true; }
+  // A rectangle of the control (its own pixels) filled with one colour over the picture, such
+  // as a key drawn pressed; a width of 0 shows none.
+  struct Mark {
+    int left = 0, top = 0, width = 0, height = 0;
+    TColor color = 0;
+    bool operator==(const Mark&) const = default;
+  };
+  const Mark& CurrentMark() const { return mark_; }
+  void SetMark(const Mark& mark);
   bool HandCursor() const { return handCursor_; }
   void SetHandCursor(bool value) { handCursor_ = value; }
 
@@ -24,6 +33,7 @@ class TImage : public TWinControl {
 
  private:
   std::string picture_;
+  Mark mark_;
   bool handCursor_ = false;
 };
 

@@ -42,6 +42,7 @@ void TMemo::SetReadOnly(bool value) {
 void TMemo::UserEdited(std::vector<std::string> lines) {
   lines_ = std::move(lines);
   modified_ = true;
+  if (OnChange) OnChange(this);
 }
 
 }  // namespace platform

@@ -34,8 +34,10 @@ class TMemo : public TWinControl {
   bool Bordered() const { return bordered_; }
   void SetBordered(bool value) { bordered_ = value; }
 
-  // The user changed the text in the window.
+  // The user changed the text in the window: takes the lines and fires OnChange. Changes
+  // the program makes do not fire it.
   void UserEdited(std::vector<std::string> lines);
+  TNotifyEvent OnChange;
 
  private:
   std::vector<std::string> lines_;

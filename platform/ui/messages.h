@@ -41,6 +41,21 @@ constexpr int PointX(std::intptr_t lParam) { return static_cast<std::int16_t>(lP
 constexpr int PointY(std::intptr_t lParam) {
   return static_cast<std::int16_t>((lParam >> 16) & 0xFFFF);
 }
+// Virtual keys that keep their meaning whatever the keyboard's layout.
+inline constexpr std::uint16_t kVkEscape = 0x1B;
+inline constexpr std::uint16_t kVkPageUp = 0x21;
+inline constexpr std::uint16_t kVkPageDown = 0x22;
+
+// A key as a form sees it before the focused control does.
+struct KeyStroke {
+  // The key's place on the keyboard (set 1 make code, 0x100 added for the extended keys): the
+  // same key whatever the layout says is printed on it.
+  std::uint16_t scanCode = 0;
+  std::uint16_t virtualKey = 0;
+  bool repeat = false;     // a key-down of a key that is already down (auto-repeat)
+  bool textFocus = false;  // the focused control takes typed text (an edit field)
+};
+
 inline constexpr std::uint32_t kMmMomOpen = 0x3C7;
 inline constexpr std::uint32_t kMmMomClose = 0x3C8;
 inline constexpr std::uint32_t kMmMomDone = 0x3C9;

@@ -58,6 +58,7 @@ enum class Aspect {
   ItemIndex,
   Position,      // up-down, track bar, scroll bar
   Picture,       // picture control
+  Mark,          // picture control: the rectangle drawn over the picture
   Lines,         // multi-line text: the whole text changed
   LineAppended,  // multi-line text: one line added at the end
   ReadOnly,      // multi-line text

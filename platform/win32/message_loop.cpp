@@ -36,6 +36,7 @@ static_assert(mb::kOk == MB_OK && mb::kOkCancel == MB_OKCANCEL &&
               mb::kIdOk == IDOK && mb::kIdCancel == IDCANCEL && mb::kIdYes == IDYES &&
               mb::kIdNo == IDNO);
 static_assert(sizeof(WindowHandle) == sizeof(HWND));
+static_assert(kVkEscape == VK_ESCAPE && kVkPageUp == VK_PRIOR && kVkPageDown == VK_NEXT);
 
 Win32WindowSystem::Win32WindowSystem() {
   LARGE_INTEGER value;
@@ -125,6 +126,34 @@ bool IsDialogKey(MSG& msg) {
   return form != nullptr && form->DialogKeys() && IsDialogMessageW(root, &msg);
 }
 
+// The focused window takes typed text: an edit field, or an editable memo (which is one).
+bool TextFocus() {
+  HWND focus = GetFocus();
+  if (focus == nullptr) return false;
+  wchar_t name[16] = {};
+  GetClassNameW(focus, name, 16);
+  return lstrcmpiW(name, L"Edit") == 0 && (GetWindowLongW(focus, GWL_STYLE) & ES_READONLY) == 0;
+}
+
+// A key press or release that the form it belongs to takes before its focused control (the
+// keyboard window plays notes by the keys' places). Taken keys are not translated into
+// characters either.
+bool IsFormPreviewKey(const MSG& msg) {
+  if ((msg.message != WM_KEYDOWN && msg.message != WM_KEYUP) || msg.hwnd == nullptr) return false;
+  const Win32Peer* peer = PeerOfWindow(GetAncestor(msg.hwnd, GA_ROOT));
+  auto* form = peer != nullptr ? dynamic_cast<TForm*>(&peer->Control()) : nullptr;
+  if (form == nullptr) return false;
+  const bool down = msg.message == WM_KEYDOWN;
+  if (!(down ? form->OnKeyPreviewDown : form->OnKeyPreviewUp)) return false;
+  KeyStroke key;
+  key.scanCode = static_cast<std::uint16_t>(((msg.lParam >> 16) & 0xFF) |
+                                            ((msg.lParam & (1 << 24)) != 0 ? 0x100 : 0));
+  key.virtualKey = static_cast<std::uint16_t>(msg.wParam);
+  key.repeat = down && (msg.lParam & (1 << 30)) != 0;
+  key.textFocus = TextFocus();
+  return form->PreviewKey(down, key);
+}
+
 }  // namespace
 
 void Win32WindowSystem::ProcessMessages() {
@@ -141,7 +170,7 @@ void Win32WindowSystem::ProcessMessages() {
       }
       continue;
     }
-    if (IsDialogKey(msg)) continue;
+    if (IsFormPreviewKey(msg) || IsDialogKey(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "keyboard/window/midi_file.h"
-#include "keyboard/window/record_format.h"
+#include "keyboard/record/midi_file.h"
+#include "keyboard/record/record_format.h"
 #include "tests/shared/keyboard_records.h"
 
 namespace {

@@ -55,7 +55,9 @@ class Melodan:
         workdir = workdir.resolve()
         self.workdir = workdir
         workdir.mkdir(parents=True, exist_ok=True)
-        for f in (BUILD / "keyboard" / "Melodan.exe", BUILD / "wine-tests" / "winmm.dll",
+        # MELODAN_EXE: another build of the program (a figure against an earlier one).
+        exe = Path(os.environ.get("MELODAN_EXE", BUILD / "keyboard" / "Melodan.exe"))
+        for f in (exe, BUILD / "wine-tests" / "winmm.dll",
                   ROOT / "keyboard" / "resources" / "melodan_README.htm"):
             shutil.copy(f, workdir)
         self.log = workdir / "capture.log"

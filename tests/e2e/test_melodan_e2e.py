@@ -1,7 +1,9 @@
 """End-to-end test of Melodan.exe under Wine with real mouse and keyboard input on a virtual
 display: the window, notes at both keyboard sizes, a take recorded, checked, confirmed and saved
 through the real save dialog, the program restarted, the file read through the open dialog and
-played with the timing of the record, and a non-record file refused. Screenshots of each
+played with the timing of the record, a non-record file refused, and playing from the computer
+keyboard (both rows, the octave shift, auto-repeat, Escape, keys typed into the record view), the
+instrument list (read back from the .mid by mido) and velocity by touch. Screenshots of each
 situation are kept in build/e2e/. Prints "N passed, M failed"."""
 
 import subprocess
@@ -27,8 +29,13 @@ FILE_IN = (132, 12)
 FILE_OUT = (188, 12)
 CLOSE = (448, 8)
 TOUCH_UP = (284, 140)
-SURFACE = (680, 30)  # the window's own surface, right of the controls
+SURFACE = (468, 42)  # the window's own surface, between the size bar and the options
 KEYS = (10, 50)  # top-left of the keyboard picture
+INSTRUMENTS = (669, 26)
+TOUCH = (632, 43)
+# The computer keyboard's two rows (X key names), from C4 and from C5 upwards.
+KEY_ROWS = (("z s x d c v g b h n j m comma l period semicolon slash", 60),
+            ("q 2 w 3 e r 5 t 6 y 7 u i 9 o 0 p", 72))
 
 
 def check(name, ok, detail=""):
@@ -211,6 +218,153 @@ def second_session(display: Display, record_file: Path, not_record: Path):
         m.close()
 
 
+def mido_messages(path: Path):
+    """The messages of a MIDI file as mido (Debian's python3-mido, for the system's Python) reads
+    them: (type, channel, note or program, velocity)."""
+    script = ("import mido, sys\n"
+              "for t in mido.MidiFile(sys.argv[1]).tracks:\n"
+              "    for m in t:\n"
+              "        if m.type in ('note_on', 'program_change'):\n"
+              "            print(m.type, m.channel, getattr(m, 'note', getattr(m, 'program', 0)),"
+              " getattr(m, 'velocity', 0))\n")
+    out = subprocess.run(["/usr/bin/python3", "-c", script, str(path)], capture_output=True,
+                         text=True).stdout
+    return [tuple(line.split()) for line in out.splitlines()]
+
+
+def check_and_confirm(m: Melodan, notes: int):
+    """Checks the take (its notes heard at the device) and confirms it."""
+    before = len(note_ons(m))
+    m.click(*CHECK)
+    m.wait_for(lambda: len(note_ons(m)) >= before + notes, 15)
+    time.sleep(1.0)  # the last note's length, and the run's end
+    m.click(*CONFIRM)
+    time.sleep(0.3)
+
+
+def keys_session(display: Display):
+    """Playing from the computer keyboard with real key presses, the instrument list and the
+    touch option, and a take from keys against the same take from the mouse."""
+    m = Melodan(display, OUT / "run-keys")
+    try:
+        m.click(*MIDI)
+        m.wait_for(lambda: any("open dev=0" in e for _, e in m.events()))
+        got, wanted = [], []
+        for row, first in KEY_ROWS:
+            for i, name in enumerate(row.split()):
+                before = len(note_ons(m))
+                m.key(name)
+                m.wait_for(lambda: len(note_ons(m)) > before, 2)
+                ons = note_ons(m)
+                got.append((ons[-1][1] >> 8) & 0xFF if len(ons) > before else None)
+                wanted.append(first + i)
+        check("every key of both rows sounds its note (channel 13)", got == wanted,
+              f"{got} vs {wanted}")
+        channel_ok = all((msg & 0xFF) == 0x9C for _, msg in note_ons(m))
+        check("key notes go out on the current channel", channel_ok)
+
+        m.key("Prior")
+        m.key("z")
+        m.key("Next")
+        m.key("Next")
+        m.key("z")
+        m.key("Prior")
+        time.sleep(0.3)
+        shifted = [(msg >> 8) & 0xFF for _, msg in note_ons(m)[-2:]]
+        check("Page Up and Page Down shift both rows by an octave", shifted == [72, 48], shifted)
+
+        before = len(note_ons(m))
+        m.xdo("keydown", "x")
+        time.sleep(1.2)  # the X server repeats a held key
+        m.screenshot(OUT / "key-held.png")
+        held = note_ons(m)[before:]
+        m.xdo("keyup", "x")
+        time.sleep(0.3)
+        last = m.short_messages()[-1][1]
+        check("a held key sounds once (auto-repeat ignored) and its release ends it",
+              len(held) == 1 and last == 0x00003E9C, (held, hex(last)))
+
+        m.xdo("keydown", "c")
+        time.sleep(0.2)
+        m.key("Escape")
+        time.sleep(0.3)
+        msgs = [msg for _, msg in m.short_messages()]
+        check("Escape sends All Notes Off and All Sound Off on the channel used",
+              0x00007BBC in msgs and 0x000078BC in msgs, [hex(x) for x in msgs[-4:]])
+        m.xdo("keyup", "c")
+
+        # A take from keys with a violin chosen during it, then the same from the mouse.
+        m.click(*RECORD)
+        time.sleep(0.3)
+        m.click(*INSTRUMENTS)  # the list drops down and keeps the focus
+        time.sleep(0.3)
+        for _ in range(40):
+            m.key("Down")
+        m.key("Return")
+        time.sleep(0.3)
+        programs = [msg for _, msg in m.short_messages() if (msg & 0xF0) == 0xC0]
+        check("choosing Violin sends Program Change 40 on channel 13",
+              bool(programs) and programs[-1] == 0x000028CC, [hex(x) for x in programs[-2:]])
+        for name in ("z", "x", "c"):
+            time.sleep(0.3)
+            m.xdo("keydown", name)
+            time.sleep(0.3)
+            m.xdo("keyup", name)
+        check_and_confirm(m, 3)
+        m.click(*RECORD)
+        for x in (145, 165, 185):
+            time.sleep(0.3)
+            hold(m, x, 60, 300)
+        m.click(*TOUCH_UP)
+        time.sleep(0.3)
+        before = len(note_ons(m))
+        m.click(100, 150)  # into the record view, then to the end of its first line
+        m.key("ctrl+Home")
+        m.key("End")
+        m.type("zx")
+        time.sleep(0.3)
+        check("keys type text while the record view has the focus", len(note_ons(m)) == before,
+              len(note_ons(m)) - before)
+        check_and_confirm(m, 3)
+
+        m.click(*TOUCH)
+        time.sleep(0.2)
+        hold(m, 145, 0, 150)
+        hold(m, 145, 69, 150)
+        time.sleep(0.2)
+        velocities = [msg >> 16 for _, msg in note_ons(m)[-2:]]
+        check("velocity by touch: 1 at a key's back edge, 127 at its front", velocities == [1, 127],
+              velocities)
+        m.click(*TOUCH)
+
+        record = OUT / "keys-take.txt"
+        midi = OUT / "keys-take.mid"
+        for path in (record, midi):
+            if path.exists():
+                path.unlink()
+            m.click(*FILE_OUT)
+            dialog_answer(m, path)
+            m.wait_for(path.exists, 5)
+        lines = record.read_bytes().decode("cp932").split("\r\n")[:-1] if record.exists() else []
+        check("the record view took the typed text", bool(lines) and lines[0] == "yumekazeotozx",
+              lines[:1])
+        takes = [i for i, line in enumerate(lines) if line.startswith("mididrv=")]
+        by_keys = lines[takes[0]:takes[1]] if len(takes) == 2 else []
+        by_mouse = lines[takes[1]:] if len(takes) == 2 else []
+
+        def shape(take):
+            return [line if not line.startswith("timer") else line[:8]
+                    for line in take if not line.startswith(("program=", "vel____="))]
+        check("a take from keys is the same take from the mouse (times within a step)",
+              bool(by_keys) and shape(by_keys) == shape(by_mouse)
+              and "program=41" in by_keys, (by_keys, by_mouse))
+        read = mido_messages(midi)
+        check("the .mid holds the Program Change, as mido reads it",
+              ("program_change", "12", "40", "0") in read, read[:6])
+    finally:
+        m.close()
+
+
 def opened_session(display: Display, document: Path, name: str, quoted: bool):
     """Melodan started with a record named on its command line, as a double-click starts it."""
     path = wine_path(document)
@@ -237,6 +391,7 @@ def main():
     try:
         first_session(display, record_file)
         second_session(display, record_file, not_record)
+        keys_session(display)
         spaced = OUT / "my take.txt"
         spaced.write_bytes(record_file.read_bytes())
         opened_session(display, spaced, "record (unquoted name with a blank)", quoted=False)

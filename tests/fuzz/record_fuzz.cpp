@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "keyboard/window/record_format.h"
+#include "keyboard/record/record_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace melodan::record;

@@ -13,11 +13,11 @@ for f in drives file_search file_system system_message text whole_file; do
 done
 flags="-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I$root"
 clang++ $flags -o "$out/record_fuzz" "$root/tests/fuzz/record_fuzz.cpp" \
-  "$root/keyboard/window/record_format.cpp" "$root/keyboard/window/help_text.cpp" \
+  "$root/keyboard/record/record_format.cpp" "$root/keyboard/record/help_text.cpp" \
   "$root/platform/sim/text.cpp" "$root/platform/core/text.cpp"
 clang++ $flags -o "$out/midi_fuzz" "$root/tests/fuzz/midi_file_fuzz.cpp" \
-  "$root/keyboard/window/midi_file_reader.cpp" "$root/keyboard/window/midi_file_writer.cpp" \
-  "$root/keyboard/window/record_format.cpp" "$root/keyboard/window/help_text.cpp" \
+  "$root/keyboard/record/midi_file_reader.cpp" "$root/keyboard/record/midi_file_writer.cpp" \
+  "$root/keyboard/record/record_format.cpp" "$root/keyboard/record/help_text.cpp" \
   "$root/platform/sim/text.cpp" "$root/platform/core/text.cpp"
 clang++ $flags -o "$out/szdd_fuzz" "$root/tests/fuzz/szdd_fuzz.cpp" "$root/platform/files/lz/szdd.cpp"
 clang++ $flags -o "$out/szdd_encode_fuzz" "$root/tests/fuzz/szdd_encode_fuzz.cpp" \

@@ -239,6 +239,57 @@ def bad_input(work):
     check("record still there", source.exists(), True)
 
 
+def program_lines_and_track_choice(work):
+    """A record's program= line is a Program Change for mido; a file of several tracks gives its
+    melody (not the drums on channel 10, not the bass), --list shows the tracks, --track N takes
+    one."""
+    record, mid = work / "program.txt", work / "program.mid"
+    write_record(record, ["yumekazeoto", "mididrv=0", "channel=13", "vel____=100", "program=41",
+                          "timer2_=100", note_on(60), "timer1_=200", note_off(60)])
+    check("program record to MIDI", convert(record, mid).returncode, 0)
+    programs = [(m.channel, m.program) for m in mido.MidiFile(str(mid)).tracks[0]
+                if m.type == "program_change"]
+    check("mido reads the Program Change", programs, [(12, 40)])
+    back = work / "program_back.txt"
+    convert(mid, back)
+    check("the program record comes back byte for byte", back.read_bytes(), record.read_bytes())
+
+    song = mido.MidiFile(ticks_per_beat=480)
+    for name, channel, notes in (("Drums", 9, [70, 72, 74, 76, 78, 80]),
+                                 ("Bass", 1, [36, 38, 40, 41]),
+                                 ("Melody", 0, [72, 74, 76, 60, 55])):
+        track = mido.MidiTrack()
+        track.append(mido.MetaMessage("track_name", name=name))
+        for n in notes:
+            track.append(mido.Message("note_on", channel=channel, note=n, velocity=90, time=0))
+            track.append(mido.Message("note_off", channel=channel, note=n, velocity=0, time=240))
+        song.tracks.append(track)
+    source, target = work / "song.mid", work / "song.txt"
+    song.save(str(source))
+    run = convert(source, target)
+    check("several tracks: converted", run.returncode, 0)
+    check("several tracks: the melody is taken",
+          [l for l in read_record(target) if l.startswith("noteon_=")],
+          [note_on(n) for n in (72, 74, 76, 60, 55)])
+    check("several tracks: the choice is told", "トラック 3「Melody」" in run.stderr.decode(), True)
+    listing = subprocess.run([str(CONVERTER), "--list", str(source)], capture_output=True)
+    lines = listing.stdout.decode().splitlines()
+    check("--list: status 0", listing.returncode, 0)
+    check("--list: one line a track, the choice marked", lines[1:],
+          ["  1\tDrums\tch 10\t6 音\t70-80\t(打楽器)", "  2\tBass\tch 2\t4 音\t36-41",
+           "* 3\tMelody\tch 1\t5 音\t55-76"])
+    chosen = subprocess.run([str(CONVERTER), "--track", "2", str(source), str(target)],
+                            capture_output=True)
+    check("--track 2: status 0", chosen.returncode, 0)
+    check("--track 2: the bass is taken",
+          [l for l in read_record(target) if l.startswith("noteon_=")],
+          [note_on(n) for n in (36, 38, 40, 41)])
+    for bad in ("0", "4", "x"):
+        run = subprocess.run([str(CONVERTER), "--track", bad, str(source), str(target)],
+                             capture_output=True)
+        check(f"--track {bad}: refused", run.returncode in (1, 2), True)
+
+
 def main():
     if not CONVERTER.exists():
         print(f"no converter at {CONVERTER}: build the native preset first")
@@ -255,6 +306,7 @@ def main():
         mido_file_read_by_us(work)
         csvmidi_file_read_by_us(work)
         bad_input(work)
+        program_lines_and_track_choice(work)
     print(f"midi interop: {len(failures)} failure(s)")
     return 1 if failures else 0
 

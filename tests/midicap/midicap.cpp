@@ -424,6 +424,10 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     OpenLog();
     Locked locked;
     Log("start pid=%lu", GetCurrentProcessId());
+    // The counter's reading at load, so that the log's times can be put on the host's monotonic
+    // clock (Wine's counter is that clock in 100 ns units) beside the times of X events.
+    Log("clock counter_us=%llu", static_cast<unsigned long long>(Scale(
+                                     static_cast<std::uint64_t>(loaded_at.QuadPart), 1000000)));
   } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
     // Only on FreeLibrary: at process exit other threads may have died holding the lock.
     if (log_file != INVALID_HANDLE_VALUE) CloseHandle(log_file);

@@ -108,9 +108,9 @@ wait
 report burst1
 report burst2
 lines=$(wc -l 2>/dev/null <"$shared" || echo 0)
-malformed=$(grep -cvE '^[0-9]+\.[0-9]{3} (start pid=[0-9]+|open dev=0 handle=1 callback=null flags=0x0|short handle=1 msg=0x[0-9a-f]{8}|close handle=1)$' "$shared" 2>/dev/null)
+malformed=$(grep -cvE '^[0-9]+\.[0-9]{3} (start pid=[0-9]+|clock counter_us=[0-9]+|open dev=0 handle=1 callback=null flags=0x0|short handle=1 msg=0x[0-9a-f]{8}|close handle=1)$' "$shared" 2>/dev/null)
 unpaired=$(grep -oE 'msg=0x[0-9a-f]{8}$' "$shared" 2>/dev/null | sort | uniq -c | awk '$1 != 2' | wc -l)
-if [[ $lines -eq $((2 * 2003)) && ${malformed:-1} -eq 0 && $unpaired -eq 0 ]]; then
+if [[ $lines -eq $((2 * 2004)) && ${malformed:-1} -eq 0 && $unpaired -eq 0 ]]; then
   echo "shared log: 1 passed, 0 failed"
   total_passed=$((total_passed + 1))
 else

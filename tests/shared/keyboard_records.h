@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "keyboard/window/record_format.h"
+#include "keyboard/record/record_format.h"
 
 namespace melodan::fixtures {
 
@@ -30,7 +30,7 @@ class KeyboardRecords {
   // A counter of 50 ms ticks, plus one, as the timers give it; mostly short.
   int Time() { return 50 * (1 + (Chance(90) ? Pick(0, 20) : Pick(0, 1200))); }
 
-  // A run of changes leaves one line with the final value (TForm1::RecordSetting).
+  // A run of changes leaves one line with the final value (KeyboardWindow::RecordSetting).
   static void Setting(std::vector<std::string>& record, const char* key, int value) {
     if (record::HasKey(record.back(), key)) record.pop_back();
     record.push_back(record::SettingLine(key, value));

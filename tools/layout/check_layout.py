@@ -10,6 +10,8 @@
   setup/shell; setup/uninstall may include setup/install and setup/util, never setup/shell.
 - The install and uninstall engines include nothing of the window system (platform/ui): they ask
   their host typed questions, and a host without a window answers them.
+- keyboard/record (the record format and MIDI files) needs nothing but platform/core and
+  itself; keyboard/performance (the engine below the window) never includes keyboard/window.
 - setup/package (what is made for a setup disk) may include setup/install/script and setup/util
   of the setup program, nothing else of it (not the runs, not setup/shell), and no back end.
 
@@ -67,6 +69,11 @@ def rule_broken(rel, system, header, entry):
             return "the two programs share no code"
         if rel.startswith("setup/") and header.startswith("keyboard/"):
             return "the two programs share no code"
+    if rel.startswith("keyboard/record/") and not header.startswith(("keyboard/record/",
+                                                                     "platform/core/")):
+        return "keyboard/record needs nothing but platform/core"
+    if rel.startswith("keyboard/performance/") and header.startswith("keyboard/window/"):
+        return "the performance engine never includes the window"
     if rel.startswith("setup/util/") and header.startswith("setup/") and \
             not header.startswith("setup/util/"):
         return "setup/util needs nothing else of setup/"
@@ -103,10 +110,18 @@ SELF_TEST = [
     ("setup/package/szdd_encoder.cpp", False, "setup/uninstall/record.h", False, True),
     ("setup/package/disk_maker.cpp", False, "platform/sim/drives.h", True, True),
     ("setup/package/szdd_encoder.cpp", True, "windows.h", False, True),
-    ("keyboard/window/Unit1.cpp", False, "platform/win32/platform.h", False, True),
+    ("keyboard/window/keyboard_window.cpp", False, "platform/win32/platform.h", False, True),
     ("keyboard/window/Melodan.cpp", False, "platform/win32/platform.h", True, False),
-    ("keyboard/window/Unit1.cpp", True, "windows.h", False, True),
-    ("keyboard/window/Unit1.cpp", False, "setup/util/strutil.h", False, True),
+    ("keyboard/window/keyboard_window.cpp", True, "windows.h", False, True),
+    ("keyboard/window/keyboard_window.cpp", False, "setup/util/strutil.h", False, True),
+    ("keyboard/record/midi_file_writer.cpp", False, "keyboard/record/wire.h", False, False),
+    ("keyboard/record/midi_file_writer.cpp", False, "platform/core/text.h", False, False),
+    ("keyboard/record/midi_file_writer.cpp", False, "platform/ui/controls.h", False, True),
+    ("keyboard/record/record_format.cpp", False, "keyboard/midipipe/midpipe1.h", False, True),
+    ("keyboard/record/record_format.cpp", False, "keyboard/window/Unit1.h", False, True),
+    ("keyboard/performance/player.cpp", False, "keyboard/window/Unit1.h", False, True),
+    ("keyboard/performance/player.cpp", False, "keyboard/record/record_format.h", False, False),
+    ("keyboard/window/keyboard_window.cpp", False, "keyboard/performance/player.h", False, False),
     ("platform/ui/controls.cpp", False, "platform/sim/platform.h", False, True),
     ("platform/win32/text.cpp", False, "platform/sim/drives.h", False, True),
     ("platform/win32/text.cpp", True, "windows.h", False, False),

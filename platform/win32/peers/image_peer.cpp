@@ -18,6 +18,13 @@ class ImagePeer final : public Win32Peer {
       InvalidateRect(hwnd_, nullptr, FALSE);
       return;
     }
+    if (aspect == Aspect::Mark) {
+      // Only where the old and the new mark lie is drawn again.
+      InvalidateRect(hwnd_, &shownMark_, FALSE);
+      shownMark_ = MarkRect();
+      InvalidateRect(hwnd_, &shownMark_, FALSE);
+      return;
+    }
     Win32Peer::Update(aspect);
   }
 
@@ -33,7 +40,9 @@ class ImagePeer final : public Win32Peer {
         return true;
       case WM_SETCURSOR:
         if (!image_.HandCursor() || LOWORD(m.lParam) != HTCLIENT) break;
-        SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        // Asked on every move and press over the picture: the shared cursor is looked up once.
+        static const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
+        SetCursor(hand);
         m.result = TRUE;
         return true;
       default:
@@ -59,10 +68,24 @@ class ImagePeer final : public Win32Peer {
                SRCCOPY);
     // The bitmap must not stay selected into the context that goes.
     SelectObject(source.Get(), old);
+    const RECT mark = MarkRect();
+    if (mark.right > mark.left) FillRect(dc, &mark, brush_.Get(image_.CurrentMark().color));
+  }
+
+  // The mark in the window's pixels: the control's pixels scaled as the picture is.
+  RECT MarkRect() const {
+    const TImage::Mark& mark = image_.CurrentMark();
+    RECT rc{};
+    GetClientRect(hwnd_, &rc);
+    if (mark.width <= 0 || image_.Width() <= 0 || image_.Height() <= 0) return RECT{};
+    const auto x = [&](int v) { return MulDiv(v, rc.right, image_.Width()); };
+    const auto y = [&](int v) { return MulDiv(v, rc.bottom, image_.Height()); };
+    return RECT{x(mark.left), y(mark.top), x(mark.left + mark.width), y(mark.top + mark.height)};
   }
 
   TImage& image_;
   HBITMAP bitmap_ = nullptr;
+  RECT shownMark_{};
 };
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "keyboard/window/Unit1.h"
-#include "keyboard/window/record_format.h"
+#include "keyboard/record/record_format.h"
+#include "keyboard/window/keyboard_window.h"
 #include "platform/core/services.h"
 #include "platform/files/whole_file.h"
 #include "platform/ui/application.h"
@@ -95,16 +95,16 @@ int main(int argc, char** argv) {
   const auto parsed = melodan::record::LinesFromFile(bytes);
   const double reference = Ms(std::chrono::steady_clock::now() - t0);
 
-  auto form = std::make_unique<melodan::TForm1>(nullptr);
+  auto form = std::make_unique<melodan::KeyboardWindow>(nullptr);
   form->Show();
-  form->Button5Click();  // record layout: the record view is in sight
-  form->Button8Click();
-  form->Button5Click();
+  form->RecordClick();  // record layout: the record view is in sight
+  form->CancelClick();
+  form->RecordClick();
   platform::Application().ProcessMessages();
-  form->memo1->SetModified(false);
+  form->Document().SetModified(false);
 
   t0 = std::chrono::steady_clock::now();
-  form->Button9Click();
+  form->FileInClick();
   UpdateWindow(reinterpret_cast<HWND>(form->Handle()));
   platform::Application().ProcessMessages();
   const double load = Ms(std::chrono::steady_clock::now() - t0);
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   platform::Application().ProcessMessages();
   const double after = Ms(std::chrono::steady_clock::now() - t0);
 
-  std::printf("lines in the view: %d (file %zu bytes, parsed %zu)\n", form->memo1->Count(),
+  std::printf("lines in the view: %d (file %zu bytes, parsed %zu)\n", form->recordView->Count(),
               bytes.size(), parsed.size());
   std::printf("read+convert only (reference): %.1f ms\n", reference);
   std::printf("read and show in the window:   %.1f ms (%.1fx the reference)\n", load,

@@ -85,6 +85,26 @@ TEST_F(MidiOutTest, ShortMessagesPassUnchangedOnlyWhileActive) {
   EXPECT_EQ(sim.midi.ShortMessages().size(), 2u);
 }
 
+TEST_F(MidiOutTest, WhatTheDeviceRefusesIsKeptAndToldToTheOwner) {
+  auto* note = Make<TgMpCreateNote>("gMpCreateNote1");
+  auto* out = Make<TgMpdMidiOut>("gMpdMidiOut1");
+  note->SetReceiver(out);
+  std::vector<platform::MmResult> told;
+  out->OnDeviceError = [&](platform::MmResult result) { told.push_back(result); };
+  out->SetActive(true);
+  note->NoteOn();
+  EXPECT_EQ(out->DeviceErrorCount(), 0u);
+  sim.midi.failShortMsg = true;
+  note->NoteOn();
+  note->NoteOff();
+  sim.midi.failShortMsg = false;
+  note->NoteOn();  // the drain goes on
+  EXPECT_EQ(sim.midi.ShortMessages().size(), 4u);
+  EXPECT_EQ(out->DeviceErrorCount(), 2u);
+  EXPECT_EQ(out->LastDeviceError(), platform::kMmError);
+  EXPECT_EQ(told, (std::vector<platform::MmResult>{platform::kMmError, platform::kMmError}));
+}
+
 TEST_F(MidiOutTest, RefusedDeviceNumbersChangeNothing) {
   std::vector<std::string> twenty;
   for (int i = 0; i < 20; ++i) twenty.push_back("Dev " + std::to_string(i));

@@ -16,10 +16,9 @@ class PlaybackTest : public WindowTest {
   // A take of one note: 850 ms pause, note 60 held 400 ms.
   void RecordOneNote() { WindowTest::RecordOneNote(820, 390); }
   void SetRecord(std::vector<std::string> lines) {
-    form->memo1->SetLines(std::move(lines));
-    form->LineCount = form->memo1->Count();
-    form->TakeStart = form->LineCount;
-    form->Button6->SetEnabled(true);
+    form->Document().Replace(std::move(lines));
+    form->TakeRecorder().Loaded();
+    form->playButton->SetEnabled(true);
   }
   static std::vector<std::int64_t> Gaps(
       const std::vector<std::pair<std::int64_t, std::uint32_t>>& t) {
@@ -35,8 +34,8 @@ TEST_F(PlaybackTest, CheckPlaysOnlyTheTakeAfterSilencingTheDevice) {
   RecordOneNote();
   sim.midi.events.clear();
   const std::int64_t start = sim.windows.NowMs();
-  Click(form->Button11);
-  EXPECT_EQ(form->Button4->Caption(), "MIDI解放");
+  Click(form->checkButton);
+  EXPECT_EQ(form->midiButton->Caption(), "MIDI解放");
   const auto timed = TimedNotes();
   // Off (nothing sounding), on 60, then off after 400 ms; channel 13: earlier takes not played.
   ASSERT_EQ(timed.size(), 3u);
@@ -45,31 +44,31 @@ TEST_F(PlaybackTest, CheckPlaysOnlyTheTakeAfterSilencingTheDevice) {
   EXPECT_EQ(timed[2].first - timed[1].first, 401);
   EXPECT_EQ(form->Color(), colors::kNavy);
   EXPECT_EQ(Masked(States(), "01111000..1"), "01111000..1");
-  EXPECT_FALSE(form->Recording);
+  EXPECT_FALSE(form->TakeRecorder().Recording());
 }
 
 TEST_F(PlaybackTest, ConfirmKeepsTheTakeAndCancelRemovesIt) {
   RecordOneNote();
-  Click(form->Button11);
-  Click(form->Button8);  // cancel
+  Click(form->checkButton);
+  Click(form->cancelButton);  // cancel
   EXPECT_EQ(Lines(), (std::vector<std::string>{"yumekazeoto"}));
-  EXPECT_EQ(form->LineCount, 1);
-  EXPECT_TRUE(form->memo1->Modified());
+  EXPECT_EQ(form->TakeRecorder().LineCount(), 1);
+  EXPECT_TRUE(form->Document().Modified());
   EXPECT_EQ(form->ClientHeight(), 120);
-  EXPECT_EQ(form->gMpOutPortCombo1->Width(), 65);
+  EXPECT_EQ(form->deviceList->Width(), 65);
   EXPECT_EQ(Masked(States(), "1000.1.1..."), "1000.1.1...");
   RecordOneNote();
-  Click(form->Button11);
-  Click(form->Button7);  // confirm
-  EXPECT_EQ(form->memo1->Count(), 8);
-  EXPECT_EQ(form->TakeStart, 8);
+  Click(form->checkButton);
+  Click(form->confirmButton);  // confirm
+  EXPECT_EQ(form->recordView->Count(), 8);
+  EXPECT_EQ(form->TakeRecorder().TakeStart(), 8);
   EXPECT_EQ(Masked(States(), "1000.111..."), "1000.111...");
 }
 
 TEST_F(PlaybackTest, SpeedScalesEveryWait) {
   // The user moves the bar during the first, short wait; the waits after it are scaled.
   SetRecord({"yumekazeoto", "timer1_=10", "timer1_=400", "noteon_=60", "timer1_=50", "noteoff=60"});
-  form->Button15->SetEnabled(false);
+  form->loopPlayButton->SetEnabled(false);
   struct Case {
     int speed;
     std::int64_t first, second;
@@ -78,25 +77,25 @@ TEST_F(PlaybackTest, SpeedScalesEveryWait) {
     SCOPED_TRACE(c.speed);
     sim.midi.events.clear();
     const std::int64_t start = sim.windows.NowMs();
-    sim.windows.After(5, [&] { form->ScrollBar1->SetPosition(c.speed); });
-    Click(form->Button6);
+    sim.windows.After(5, [&] { form->speedBar->SetPosition(c.speed); });
+    Click(form->playButton);
     const auto timed = TimedNotes();
     ASSERT_EQ(timed.size(), 3u);  // off (nothing sounding) and on, then off
     EXPECT_EQ(timed[0].first - start, 11 + c.first);
     EXPECT_EQ(timed[2].first - timed[1].first, c.second);
-    EXPECT_EQ(form->ScrollBar1->Position(), 100);
-    EXPECT_FALSE(form->ScrollBar1->Enabled());
+    EXPECT_EQ(form->speedBar->Position(), 100);
+    EXPECT_FALSE(form->speedBar->Enabled());
   }
 }
 
 TEST_F(PlaybackTest, PlayAcquiresTheDeviceAndPlaysEveryTake) {
   SetRecord({"yumekazeoto", "mididrv=1", "channel=5", "noteon_=00060", "noteoff=00060"});
-  Click(form->Button6);
-  EXPECT_TRUE(form->gMpdMidiOut1->Active());
-  EXPECT_EQ(form->gMpdMidiOut1->DevN(), 0);  // mididrv= changes nothing
-  EXPECT_EQ(Notes().back(), 0x00003C94u);    // channel 5
+  Click(form->playButton);
+  EXPECT_TRUE(form->midiOut->Active());
+  EXPECT_EQ(form->midiOut->DevN(), 0);     // mididrv= changes nothing
+  EXPECT_EQ(Notes().back(), 0x00003C94u);  // channel 5
   EXPECT_EQ(Masked(States(), "10001..1..1"), "10001..1..1");
-  EXPECT_EQ(form->Button3->Caption(), "13");  // the display is not changed
+  EXPECT_EQ(form->channelDisplay->Caption(), "13");  // the display is not changed
   sim.midi.events.clear();
   Press(145, 60);
   EXPECT_EQ(Notes().back(), 0x00643C94u);  // next key press sounds on the record's channel
@@ -104,27 +103,27 @@ TEST_F(PlaybackTest, PlayAcquiresTheDeviceAndPlaysEveryTake) {
 
 TEST_F(PlaybackTest, ConversionErrorShownByTheDefaultDisplay) {
   SetRecord({"yumekazeoto", "noteon_=00060", "", "noteoff=00060"});
-  sim.windows.At(sim.windows.NowMs() + 1, [&] { form->Button6->Click(); });
+  sim.windows.At(sim.windows.NowMs() + 1, [&] { form->playButton->Click(); });
   sim.windows.Advance(10);
   ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
   EXPECT_EQ(sim.windows.shownBoxes[0].text, "'' は整数ではありません");
   EXPECT_EQ(form->Color(), colors::kMaroon);
-  EXPECT_FALSE(form->Button6->Enabled());
-  EXPECT_FALSE(form->Button11->Enabled());
+  EXPECT_FALSE(form->playButton->Enabled());
+  EXPECT_FALSE(form->checkButton->Enabled());
   EXPECT_EQ(Notes().back(), 0x00643C9Cu);  // the note goes on sounding
 }
 
 TEST_F(PlaybackTest, LoopRepeatsWithPausesUntilStopped) {
   SetRecord({"yumekazeoto", "noteon_=60", "timer1_=100", "noteoff=60"});
-  Click(form->Button9);  // dialog cancelled: ループ再生 becomes usable
-  ASSERT_TRUE(form->Button15->Enabled());
+  Click(form->fileInButton);  // dialog cancelled: ループ再生 becomes usable
+  ASSERT_TRUE(form->loopPlayButton->Enabled());
   const std::int64_t t0 = sim.windows.NowMs();
   std::vector<platform::TColor> colours;
   for (int t : {50, 2000, 4150}) {
     sim.windows.At(t0 + t, [&] { colours.push_back(form->Color()); });
   }
-  sim.windows.At(t0 + 8300, [&] { form->Button16->Click(); });
-  Click(form->Button15);
+  sim.windows.At(t0 + 8300, [&] { form->loopStopButton->Click(); });
+  Click(form->loopPlayButton);
   const auto timed = TimedNotes();
   // Passes at 0, 4101+, 8202+: three note-ons before the stop ended the loop.
   EXPECT_EQ(
@@ -138,10 +137,11 @@ TEST_F(PlaybackTest, LoopRepeatsWithPausesUntilStopped) {
 
 TEST_F(PlaybackTest, KeyPressedDuringPlaybackIsEndedByTheNextNoteOffLine) {
   SetRecord({"yumekazeoto", "noteon_=00060", "timer1_=1000", "noteoff=00060"});
-  Click(form->Button4);
-  sim.windows.After(
-      500, [&] { sim.windows.MouseDown(*form->Image1, platform::TMouseButton::mbLeft, 285, 60); });
-  Click(form->Button6);
+  Click(form->midiButton);
+  sim.windows.After(500, [&] {
+    sim.windows.MouseDown(*form->keyboardImage, platform::TMouseButton::mbLeft, 285, 60);
+  });
+  Click(form->playButton);
   const auto notes = Notes();
   EXPECT_EQ(notes.back(), 0x0000489Cu);  // the user's 72 is what the record's note-off ends
 }
@@ -156,18 +156,18 @@ TEST_F(PlaybackTest, FileReadDuringPlayContinuesOverTheNewLines) {
   }
   SetRecord({"yumekazeoto", "timer1_=200", "noteon_=00060", "noteoff=00060"});
   sim.windows.dialogAnswers = {path};
-  sim.windows.After(100, [&] { form->Button9->Click(); });
-  Click(form->Button6);
+  sim.windows.After(100, [&] { form->fileInButton->Click(); });
+  Click(form->playButton);
   // After line 1 (the wait) the run goes on at index 2 of the new record: 64 off, 67 on/off.
   const auto notes = Notes();
   EXPECT_EQ(notes[notes.size() - 2], 0x0064439Cu);
-  EXPECT_EQ(form->LineCount, 5);
+  EXPECT_EQ(form->TakeRecorder().LineCount(), 5);
 }
 
 TEST_F(PlaybackTest, RecordHoldingOnlyTheMagicWordEndsAtOnce) {
-  form->Button6->SetEnabled(true);
+  form->playButton->SetEnabled(true);
   const std::int64_t start = sim.windows.NowMs();
-  Click(form->Button6);
+  Click(form->playButton);
   EXPECT_EQ(sim.windows.NowMs(), start);
   EXPECT_EQ(Notes().size(), 0u);
 }

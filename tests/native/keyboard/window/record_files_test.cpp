@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "keyboard/window/midi_file.h"
-#include "keyboard/window/record_format.h"
+#include "keyboard/record/midi_file.h"
+#include "keyboard/record/record_format.h"
 #include "tests/native/keyboard/window/window_fixture.h"
 
 namespace {
@@ -22,7 +22,7 @@ class RecordFilesTest : public WindowTest {
   }
   void Open(const std::string& path) {
     sim.windows.dialogAnswers = {path};
-    Click(form->Button9);
+    Click(form->fileInButton);
   }
 };
 
@@ -32,10 +32,10 @@ const char kOneNote[] =
 
 TEST_F(RecordFilesTest, AcceptedFileBecomesTheConfirmedRecord) {
   Open(Write("one.txt", kOneNote));
-  EXPECT_EQ(form->LineCount, 8);
-  EXPECT_EQ(form->TakeStart, 8);
-  EXPECT_FALSE(form->memo1->Modified());
-  EXPECT_EQ(form->memo1->Line(5), "noteon_=00060 . ド       オクタ=3");
+  EXPECT_EQ(form->TakeRecorder().LineCount(), 8);
+  EXPECT_EQ(form->TakeRecorder().TakeStart(), 8);
+  EXPECT_FALSE(form->Document().Modified());
+  EXPECT_EQ(form->recordView->Line(5), "noteon_=00060 . ド       オクタ=3");
   EXPECT_EQ(Masked(States(), "1000111100."), "1000111100.");
   ASSERT_EQ(sim.windows.shownDialogs.size(), 1u);
   EXPECT_EQ(sim.windows.shownDialogs[0].defaultExt, "txt");
@@ -43,9 +43,9 @@ TEST_F(RecordFilesTest, AcceptedFileBecomesTheConfirmedRecord) {
             "テキスト・ファイル(*.txt)|*.txt|すべてのファイル(*.*)|*.*|MIDIファイル(*.mid)|*.mid");
   EXPECT_EQ(sim.windows.shownDialogs[0].filterIndex, 1);
   // Recording onto it: the take starts at index 8 and a check plays from there.
-  Click(form->Button5);
-  EXPECT_EQ(form->memo1->Line(8), "mididrv=0");
-  EXPECT_EQ(form->TakeStart, 8);
+  Click(form->recordButton);
+  EXPECT_EQ(form->recordView->Line(8), "mididrv=0");
+  EXPECT_EQ(form->TakeRecorder().TakeStart(), 8);
 }
 
 TEST_F(RecordFilesTest, RefusedFilesLeaveOnlyTheMagicWord) {
@@ -58,15 +58,15 @@ TEST_F(RecordFilesTest, RefusedFilesLeaveOnlyTheMagicWord) {
   for (const auto& [what, bytes] : refused) {
     SCOPED_TRACE(what);
     sim.windows.shownBoxes.clear();
-    form->Button6->SetEnabled(false);
+    form->playButton->SetEnabled(false);
     Open(Write("refused.txt", bytes));
     ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
     EXPECT_EQ(sim.windows.shownBoxes[0].text,
               "テキスト・ファイルの１行目に\r\n  yumekazeoto  という文字列が無いです。\r\n"
               "  (演奏を記録したファイルではない様なので、読み込みません)");
     EXPECT_EQ(Lines(), (std::vector<std::string>{"yumekazeoto"}));
-    EXPECT_FALSE(form->memo1->Modified());
-    EXPECT_FALSE(form->Button6->Enabled());
+    EXPECT_FALSE(form->Document().Modified());
+    EXPECT_FALSE(form->playButton->Enabled());
   }
 }
 
@@ -87,9 +87,9 @@ TEST_F(RecordFilesTest, OddButReadableFilesAreReadAsText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Open(Write("odd.txt", c.bytes));
-    EXPECT_EQ(form->memo1->Count(), c.lines);
-    EXPECT_EQ(form->memo1->Line(c.lines - 1), c.lastLine);
-    EXPECT_EQ(form->LineCount, c.lines);
+    EXPECT_EQ(form->recordView->Count(), c.lines);
+    EXPECT_EQ(form->recordView->Line(c.lines - 1), c.lastLine);
+    EXPECT_EQ(form->TakeRecorder().LineCount(), c.lines);
   }
 }
 
@@ -97,7 +97,7 @@ TEST_F(RecordFilesTest, OddButReadableFilesAreReadAsText) {
 // before anything is read, so a file of 2 GB or more is refused at once.
 TEST_F(RecordFilesTest, OversizedFilesAreRefusedWithOneBox) {
   std::string big = "yumekazeoto\r\n";
-  big.resize(melodan::kMaxRecordFileBytes + 1, 'x');
+  big.resize(melodan::record::kMaxRecordFileBytes + 1, 'x');
   const std::string huge = testing::TempDir() + "/huge.txt";
   std::ofstream(huge, std::ios::binary) << "yumekazeoto\r\n";
   std::filesystem::resize_file(huge, std::uint64_t{2} << 30);  // sparse: nothing is written
@@ -109,32 +109,32 @@ TEST_F(RecordFilesTest, OversizedFilesAreRefusedWithOneBox) {
   for (const auto& [what, path] : cases) {
     SCOPED_TRACE(what);
     sim.windows.shownBoxes.clear();
-    form->memo1->Add("noteon_=00060");
-    form->memo1->SetModified(false);
+    form->Document().Append("noteon_=00060");
+    form->Document().SetModified(false);
     Open(path);
     ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
     EXPECT_NE(sim.windows.shownBoxes[0].text.find("大きすぎる"), std::string::npos);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"yumekazeoto"}));
-    EXPECT_EQ(form->LineCount, 1);
-    EXPECT_FALSE(form->memo1->Modified());
+    EXPECT_EQ(form->TakeRecorder().LineCount(), 1);
+    EXPECT_FALSE(form->Document().Modified());
   }
   std::filesystem::remove(huge);
   // Exactly a million lines is still a record.
   sim.windows.shownBoxes.clear();
   Open(Write("limit.txt", "yumekazeoto\n" + std::string(999999, '\n')));
   EXPECT_TRUE(sim.windows.shownBoxes.empty());
-  EXPECT_EQ(form->LineCount, 1000000);
+  EXPECT_EQ(form->TakeRecorder().LineCount(), 1000000);
 }
 
 // A record named on the command line is read once the window runs, as file input reads it;
 // a file that cannot be read gets the same boxes.
 TEST_F(RecordFilesTest, DocumentFromTheCommandLineOpensAfterStartUp) {
   form->OpenDocument(Write("one.txt", kOneNote));
-  EXPECT_EQ(form->LineCount, 1);  // not yet: the loop has not run
+  EXPECT_EQ(form->TakeRecorder().LineCount(), 1);  // not yet: the loop has not run
   sim.windows.ProcessMessages();
-  EXPECT_EQ(form->LineCount, 8);
-  EXPECT_EQ(form->TakeStart, 8);
-  EXPECT_FALSE(form->memo1->Modified());
+  EXPECT_EQ(form->TakeRecorder().LineCount(), 8);
+  EXPECT_EQ(form->TakeRecorder().TakeStart(), 8);
+  EXPECT_FALSE(form->Document().Modified());
   EXPECT_TRUE(sim.windows.shownDialogs.empty());
   EXPECT_EQ(Masked(States(), "1000111100."), "1000111100.");
 
@@ -153,11 +153,11 @@ TEST_F(RecordFilesTest, DocumentFromTheCommandLineOpensAfterStartUp) {
 }
 
 TEST_F(RecordFilesTest, ModifiedRecordAsksAndNoKeepsIt) {
-  form->memo1->Add("noteon_=00060");
+  form->Document().Append("noteon_=00060");
   sim.windows.boxAnswers = {platform::mb::kIdNo};
-  Click(form->Button9);
-  EXPECT_EQ(form->memo1->Count(), 2);
-  EXPECT_TRUE(form->Button15->Enabled());
+  Click(form->fileInButton);
+  EXPECT_EQ(form->recordView->Count(), 2);
+  EXPECT_TRUE(form->loopPlayButton->Enabled());
   EXPECT_EQ(sim.windows.shownBoxes[0].text,
             "演奏記録中の情報は失われます。\r\nファイル入力しますか？");
 }
@@ -165,35 +165,35 @@ TEST_F(RecordFilesTest, ModifiedRecordAsksAndNoKeepsIt) {
 TEST_F(RecordFilesTest, MissingFileReportsTheErrorAndLeavesTheViewEmpty) {
   const std::string path = testing::TempDir() + "/does-not-exist.txt";
   sim.windows.dialogAnswers = {path};
-  form->Button6->SetEnabled(false);
-  sim.windows.After(0, [&] { form->Button9->Click(); });
+  form->playButton->SetEnabled(false);
+  sim.windows.After(0, [&] { form->fileInButton->Click(); });
   sim.windows.Advance(1);
   ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
   EXPECT_EQ(sim.windows.shownBoxes[0].text, "ﾌｧｲﾙ " + path + " は開けません");
-  EXPECT_EQ(form->memo1->Count(), 0);
-  EXPECT_EQ(form->LineCount, 1);
-  EXPECT_FALSE(form->Button15->Enabled());
+  EXPECT_EQ(form->recordView->Count(), 0);
+  EXPECT_EQ(form->TakeRecorder().LineCount(), 1);
+  EXPECT_FALSE(form->loopPlayButton->Enabled());
 }
 
 TEST_F(RecordFilesTest, UnwritableFileKeepsTheModifiedFlag) {
-  form->memo1->SetModified(true);
+  form->Document().SetModified(true);
   const std::string path = testing::TempDir() + "/no-such-folder/x.txt";
   sim.windows.dialogAnswers = {path};
-  form->Button10->SetEnabled(true);
-  sim.windows.After(0, [&] { form->Button10->Click(); });
+  form->fileOutButton->SetEnabled(true);
+  sim.windows.After(0, [&] { form->fileOutButton->Click(); });
   sim.windows.Advance(1);
   ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
   EXPECT_EQ(sim.windows.shownBoxes[0].text, "ﾌｧｲﾙ " + path + " を作成できません");
-  EXPECT_TRUE(form->memo1->Modified());
+  EXPECT_TRUE(form->Document().Modified());
 }
 
 TEST_F(RecordFilesTest, WrittenRecordReadsBackTheSame) {
   Open(Write("one.txt", kOneNote));
-  form->memo1->Add("channel=   5");
+  form->Document().Append("channel=   5");
   const std::string out = testing::TempDir() + "/saved.txt";
   sim.windows.dialogAnswers = {out};
-  Click(form->Button10);
-  EXPECT_FALSE(form->memo1->Modified());
+  Click(form->fileOutButton);
+  EXPECT_FALSE(form->Document().Modified());
   std::ifstream in(out, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, std::string(kOneNote) + "channel=   5\r\n");
@@ -211,9 +211,9 @@ TEST_F(RecordFilesTest, RecordsGoToMidiFilesAndComeBack) {
     SCOPED_TRACE(name);
     const std::string out = testing::TempDir() + "/" + name;
     sim.windows.dialogAnswers = {out};
-    form->memo1->SetModified(true);
-    Click(form->Button10);
-    EXPECT_FALSE(form->memo1->Modified());
+    form->Document().SetModified(true);
+    Click(form->fileOutButton);
+    EXPECT_FALSE(form->Document().Modified());
     std::ifstream in(out, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(bytes, melodan::midifile::RecordToMidi(record));
@@ -223,11 +223,39 @@ TEST_F(RecordFilesTest, RecordsGoToMidiFilesAndComeBack) {
     for (const std::string& path : {out, renamed}) {
       Open(path);
       EXPECT_EQ(Lines(), record);
-      EXPECT_EQ(form->LineCount, 8);
-      EXPECT_EQ(form->TakeStart, 8);
-      EXPECT_FALSE(form->memo1->Modified());
+      EXPECT_EQ(form->TakeRecorder().LineCount(), 8);
+      EXPECT_EQ(form->TakeRecorder().TakeStart(), 8);
+      EXPECT_FALSE(form->Document().Modified());
     }
   }
+}
+
+// A file from elsewhere: the melody is taken, not the drums before it, and the note display
+// says which track; our own files say nothing.
+TEST_F(RecordFilesTest, AFileFromElsewhereTellsWhichTrackItTook) {
+  auto track = [](int status, std::initializer_list<int> notes) {
+    std::string body;
+    for (int n : notes) {
+      body += std::string{'\x00', static_cast<char>(status), static_cast<char>(n), '\x50'};
+      body += std::string{'\x60', static_cast<char>(status), static_cast<char>(n), '\x00'};
+    }
+    body += std::string("\x00\xFF\x2F\x00", 4);
+    const auto size = static_cast<char>(body.size());
+    return std::string("MTrk\x00\x00\x00", 7) + size + body;
+  };
+  const std::string file = std::string("MThd\x00\x00\x00\x06\x00\x01\x00\x02\x00\x60", 14) +
+                           track(0x99, {80, 82, 84, 86}) + track(0x90, {72, 74});
+  Open(Write("song.mid", file));
+  EXPECT_EQ(form->noteDisplay->Caption(), "ﾄﾗｯｸ 2");
+  std::vector<std::string> notes;
+  for (const std::string& line : Lines()) {
+    if (line.rfind("noteon_=", 0) == 0) notes.push_back(line.substr(0, 13));
+  }
+  EXPECT_EQ(notes, (std::vector<std::string>{"noteon_=00072", "noteon_=00074"}));
+  Open(Write("one.txt", kOneNote));
+  form->noteDisplay->SetCaption("");
+  Open(Write("ours.mid", melodan::midifile::RecordToMidi(Lines())));
+  EXPECT_EQ(form->noteDisplay->Caption(), "");
 }
 
 TEST_F(RecordFilesTest, ABrokenMidiFileGetsOneBoxAndLeavesTheMagicWord) {
@@ -240,21 +268,21 @@ TEST_F(RecordFilesTest, ABrokenMidiFileGetsOneBoxAndLeavesTheMagicWord) {
   EXPECT_NE(sim.windows.shownBoxes[0].text.find("MIDI"), std::string::npos)
       << sim.windows.shownBoxes[0].text;
   EXPECT_EQ(Lines(), (std::vector<std::string>{"yumekazeoto"}));
-  EXPECT_FALSE(form->memo1->Modified());
+  EXPECT_FALSE(form->Document().Modified());
 }
 
 TEST_F(RecordFilesTest, TouchUpMakesTheRecordEditableAndShowsHelp) {
-  Click(form->Button5);
-  Click(form->Button14);
-  EXPECT_FALSE(form->memo1->ReadOnly());
-  EXPECT_TRUE(form->Memo2->Visible());
-  EXPECT_FALSE(form->Button14->Enabled());
+  Click(form->recordButton);
+  Click(form->touchUpButton);
+  EXPECT_FALSE(form->recordView->ReadOnly());
+  EXPECT_TRUE(form->helpPanel->Visible());
+  EXPECT_FALSE(form->touchUpButton->Enabled());
   // Deleting a line above the take shifts it against TakeStart: the check starts one late.
   auto lines = Lines();
   lines.erase(lines.begin());
-  form->memo1->UserEdited(lines);
-  EXPECT_TRUE(form->memo1->Modified());
-  EXPECT_EQ(form->TakeStart, 1);
+  form->recordView->UserEdited(lines);
+  EXPECT_TRUE(form->Document().Modified());
+  EXPECT_EQ(form->TakeRecorder().TakeStart(), 1);
 }
 
 }  // namespace

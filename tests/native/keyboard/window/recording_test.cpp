@@ -14,7 +14,7 @@ class RecordingTest : public WindowTest {
   // Runs the virtual clock to `t` ms after the take started.
   void At(std::int64_t t) { sim.windows.Advance(t - (sim.windows.NowMs() - start_)); }
   void StartTake() {
-    Click(form->Button5);
+    Click(form->recordButton);
     start_ = sim.windows.NowMs();
   }
   std::int64_t start_ = 0;
@@ -24,12 +24,12 @@ TEST_F(RecordingTest, TakeWritesSettingsPausesNotesAndLengths) {
   StartTake();
   EXPECT_EQ(form->Color(), colors::kGrey);
   EXPECT_EQ(form->ClientHeight(), 280);
-  EXPECT_FALSE(form->TrackBar2->Visible());
-  EXPECT_EQ(form->gMpOutPortCombo1->Width(), 0);
-  EXPECT_FALSE(form->memo1->Modified());  // the three setting lines alone do not count
+  EXPECT_FALSE(form->sizeBar->Visible());
+  EXPECT_EQ(form->deviceList->Width(), 0);
+  EXPECT_FALSE(form->Document().Modified());  // the three setting lines alone do not count
   At(820);
   Press(145, 60);  // C4 = 60
-  EXPECT_TRUE(form->memo1->Modified());
+  EXPECT_TRUE(form->Document().Modified());
   At(1210);
   Release(145, 60);
   At(1230);
@@ -40,15 +40,15 @@ TEST_F(RecordingTest, TakeWritesSettingsPausesNotesAndLengths) {
                 "mididrv=0", "channel=13", "vel____=100", "timer2_=850",
                 "noteon_=00060 . ド       オクタ=3", "timer1_=400", "noteoff=00060", "timer2_=50",
                 "noteon_=00060 . ド       オクタ=3", "timer1_=50", "noteoff=00060"}));
-  EXPECT_EQ(form->LineCount, 12);
-  EXPECT_EQ(form->TakeStart, 1);
+  EXPECT_EQ(form->TakeRecorder().LineCount(), 12);
+  EXPECT_EQ(form->TakeRecorder().TakeStart(), 1);
 }
 
 TEST_F(RecordingTest, LongPausesAreCappedAt60050) {
   StartTake();
   At(70000);
   Press(145, 60);
-  EXPECT_EQ(form->memo1->Line(4), "timer2_=60050");
+  EXPECT_EQ(form->recordView->Line(4), "timer2_=60050");
 }
 
 TEST_F(RecordingTest, RightPressStopsThePauseCounterUntilTheNextPress) {
@@ -64,39 +64,40 @@ TEST_F(RecordingTest, RightPressStopsThePauseCounterUntilTheNextPress) {
   EXPECT_EQ(form->Color(), colors::kOlive);
   Press(145, 60);
   EXPECT_EQ(form->Color(), colors::kGrey);
-  EXPECT_EQ(form->memo1->Line(8), "timer2_=250");  // release to right press: 220 ms, 4 ticks
+  EXPECT_EQ(form->recordView->Line(8), "timer2_=250");  // release to right press: 220 ms, 4 ticks
   Release(0, 0, TMouseButton::mbRight);
-  EXPECT_EQ(form->memo1->Count(), 10);
+  EXPECT_EQ(form->recordView->Count(), 10);
 }
 
 TEST_F(RecordingTest, SettingChangesAppendOrReplaceTheLastLine) {
   StartTake();
-  form->UpDown2->UserStep(platform::TUDBtnType::btNext);  // replaces the take's own volume line
+  form->volumeUpDown->UserStep(
+      platform::TUDBtnType::btNext);  // replaces the take's own volume line
   EXPECT_EQ(LinesFrom(1), (std::vector<std::string>{"mididrv=0", "channel=13", "vel____=101"}));
-  for (int i = 0; i < 4; ++i) form->UpDown1->UserStep(platform::TUDBtnType::btPrev);
+  for (int i = 0; i < 4; ++i) form->channelUpDown->UserStep(platform::TUDBtnType::btPrev);
   EXPECT_EQ(LinesFrom(1),
             (std::vector<std::string>{"mididrv=0", "channel=13", "vel____=101", "channel=9"}));
-  EXPECT_EQ(form->LineCount, 5);
-  sim.windows.ChooseComboEntry(*form->gMpOutPortCombo1, 0);  // the mapper
-  EXPECT_EQ(form->memo1->Line(5), "mididrv=-1");
-  EXPECT_EQ(form->gMpdMidiOut1->DevN(), -1);
-  EXPECT_EQ(form->LineCount, 6);
+  EXPECT_EQ(form->TakeRecorder().LineCount(), 5);
+  sim.windows.ChooseComboEntry(*form->deviceList, 0);  // the mapper
+  EXPECT_EQ(form->recordView->Line(5), "mididrv=-1");
+  EXPECT_EQ(form->midiOut->DevN(), -1);
+  EXPECT_EQ(form->TakeRecorder().LineCount(), 6);
 }
 
 TEST_F(RecordingTest, ModifiedStaysSetWhenItWasSetBeforeTheTake) {
-  form->memo1->SetModified(true);
+  form->Document().SetModified(true);
   StartTake();
-  EXPECT_TRUE(form->memo1->Modified());
+  EXPECT_TRUE(form->Document().Modified());
 }
 
 TEST_F(RecordingTest, TimersCountWithoutRecordingToo) {
   Press(145, 60);
   sim.windows.Advance(1000);
-  EXPECT_EQ(form->NoteTicks, 20);
+  EXPECT_EQ(form->TakeRecorder().NoteTicks(), 20);
   Release(145, 60);
   sim.windows.Advance(61 * 1000);
-  EXPECT_EQ(form->GapTicks, 1200);  // stops counting at 1200
-  EXPECT_EQ(form->memo1->Count(), 1);
+  EXPECT_EQ(form->TakeRecorder().GapTicks(), 1200);  // stops counting at 1200
+  EXPECT_EQ(form->recordView->Count(), 1);
 }
 
 }  // namespace

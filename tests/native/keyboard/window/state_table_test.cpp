@@ -14,10 +14,10 @@ class StateTableTest : public WindowTest {
  public:
   void RecordOneNote() { WindowTest::RecordOneNote(100, 100); }
   void LoadConfirmedRecord() {
-    form->memo1->SetLines({"yumekazeoto", "noteon_=60", "timer1_=100", "noteoff=60"});
-    form->LineCount = form->TakeStart = 4;
-    form->Button6->SetEnabled(true);
-    form->Button15->SetEnabled(true);
+    form->Document().Replace({"yumekazeoto", "noteon_=60", "timer1_=100", "noteoff=60"});
+    form->TakeRecorder().Loaded();
+    form->playButton->SetEnabled(true);
+    form->loopPlayButton->SetEnabled(true);
   }
   // States at `ms` after now, while whatever runs then is in progress.
   void CaptureAt(std::int64_t ms, std::string& into, platform::TColor* colour = nullptr) {
@@ -39,7 +39,7 @@ TEST_F(StateTableTest, EachActionSetsItsRow) {
       {"start-up", [](StateTableTest& t) { return t.States(); }, "10000100001"},
       {"記録",
        [](StateTableTest& t) {
-         t.Click(t.form->Button5);
+         t.Click(t.form->recordButton);
          return t.States();
        },
        "01..1.00..."},
@@ -48,30 +48,30 @@ TEST_F(StateTableTest, EachActionSetsItsRow) {
          t.RecordOneNote();
          std::string during;
          t.CaptureAt(100, during);
-         t.Click(t.form->Button11);
+         t.Click(t.form->checkButton);
          return during;
        },
        ".0000.....0"},
       {"end of a 確認 run",
        [](StateTableTest& t) {
          t.RecordOneNote();
-         t.Click(t.form->Button11);
+         t.Click(t.form->checkButton);
          return t.States();
        },
        ".1111.....1"},
       {"確定",
        [](StateTableTest& t) {
          t.RecordOneNote();
-         t.Click(t.form->Button11);
-         t.Click(t.form->Button7);
+         t.Click(t.form->checkButton);
+         t.Click(t.form->confirmButton);
          return t.States();
        },
        "1000.111..."},
       {"取消",
        [](StateTableTest& t) {
          t.RecordOneNote();
-         t.Click(t.form->Button11);
-         t.Click(t.form->Button8);
+         t.Click(t.form->checkButton);
+         t.Click(t.form->cancelButton);
          return t.States();
        },
        "1000.1.1..."},
@@ -80,21 +80,21 @@ TEST_F(StateTableTest, EachActionSetsItsRow) {
          t.LoadConfirmedRecord();
          std::string during;
          t.CaptureAt(50, during);
-         t.Click(t.form->Button6);
+         t.Click(t.form->playButton);
          return during;
        },
        "00000..0.10"},
       {"再生 after its run, take pending",
        [](StateTableTest& t) {
          t.RecordOneNote();
-         t.Click(t.form->Button6);
+         t.Click(t.form->playButton);
          return t.States();
        },
        "01..0....01"},
       {"再生 after its run, no take pending",
        [](StateTableTest& t) {
          t.LoadConfirmedRecord();
-         t.Click(t.form->Button6);
+         t.Click(t.form->playButton);
          return t.States();
        },
        "10..1..1.01"},
@@ -103,8 +103,8 @@ TEST_F(StateTableTest, EachActionSetsItsRow) {
          t.LoadConfirmedRecord();
          std::string during;
          t.CaptureAt(50, during);
-         t.sim.windows.After(200, [&t] { t.form->Button16->Click(); });
-         t.Click(t.form->Button15);
+         t.sim.windows.After(200, [&t] { t.form->loopStopButton->Click(); });
+         t.Click(t.form->loopPlayButton);
          return during;
        },
        "00000000110"},
@@ -113,29 +113,29 @@ TEST_F(StateTableTest, EachActionSetsItsRow) {
          t.LoadConfirmedRecord();
          std::string during;
          t.CaptureAt(2000, during);
-         t.sim.windows.After(2100, [&t] { t.form->Button16->Click(); });
-         t.Click(t.form->Button15);
+         t.sim.windows.After(2100, [&t] { t.form->loopStopButton->Click(); });
+         t.Click(t.form->loopPlayButton);
          return during;
        },
        "00..000011."},
       {"end of the loop",
        [](StateTableTest& t) {
          t.LoadConfirmedRecord();
-         t.sim.windows.After(10, [&t] { t.form->Button16->Click(); });
-         t.Click(t.form->Button15);
+         t.sim.windows.After(10, [&t] { t.form->loopStopButton->Click(); });
+         t.Click(t.form->loopPlayButton);
          return t.States();
        },
        "10001101000"},
       {"file dialog cancelled",
        [](StateTableTest& t) {
-         t.Click(t.form->Button9);
+         t.Click(t.form->fileInButton);
          return t.States();
        },
        "10000101001"},
       {"file rejected",
        [](StateTableTest& t) {
          t.sim.windows.dialogAnswers = {"/dev/null"};
-         t.Click(t.form->Button9);
+         t.Click(t.form->fileInButton);
          return t.States();
        },
        "10000100001"},
@@ -143,7 +143,7 @@ TEST_F(StateTableTest, EachActionSetsItsRow) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.action);
     form.reset();
-    form = std::make_unique<melodan::TForm1>(nullptr);
+    form = std::make_unique<melodan::KeyboardWindow>(nullptr);
     form->Show();
     const std::string actual = row.scenario(*this);
     EXPECT_EQ(Masked(actual, row.expected), row.expected) << "actual " << actual;
@@ -156,11 +156,11 @@ TEST_F(StateTableTest, ColoursFollowTheSituation) {
   RecordOneNote();
   EXPECT_EQ(form->Color(), colors::kGrey);
   CaptureAt(1000, ignored, &during);
-  Click(form->Button11);
+  Click(form->checkButton);
   EXPECT_EQ(during, colors::kPurple);
   EXPECT_EQ(form->Color(), colors::kNavy);
   CaptureAt(10, ignored, &during);
-  Click(form->Button6);
+  Click(form->playButton);
   EXPECT_EQ(during, colors::kMaroon);
 }
 

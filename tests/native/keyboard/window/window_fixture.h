@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "keyboard/window/Unit1.h"
+#include "keyboard/window/keyboard_window.h"
 #include "platform/sim/platform.h"
 #include "platform/ui/application.h"
 
 namespace testing_support {
 
-using melodan::TForm1;
+using melodan::KeyboardWindow;
 using platform::TMouseButton;
 
 // Members are public so that table-driven tests can run scenarios given as lambdas.
@@ -23,7 +23,7 @@ class WindowTest : public ::testing::Test {
   WindowTest() {
     sim.midi.SetDevices({"Dev A", "Dev B"}, true);
     platform::Application().Restart();
-    form = std::make_unique<TForm1>(nullptr);
+    form = std::make_unique<KeyboardWindow>(nullptr);
     form->Show();
     sim.windows.ProcessMessages();
   }
@@ -39,24 +39,24 @@ class WindowTest : public ::testing::Test {
   }
   // Presses and releases on the keyboard picture, processed at once.
   void Press(int x, int y, TMouseButton b = TMouseButton::mbLeft) {
-    sim.windows.MouseDown(*form->Image1, b, x, y);
+    sim.windows.MouseDown(*form->keyboardImage, b, x, y);
     sim.windows.ProcessMessages();
   }
   void Release(int x, int y, TMouseButton b = TMouseButton::mbLeft) {
-    sim.windows.MouseUp(form->Image1, b, x, y);
+    sim.windows.MouseUp(form->keyboardImage, b, x, y);
     sim.windows.ProcessMessages();
   }
   // Starts a take and plays note 60 once: a pause of `pauseMs`, the key held `holdMs`.
   void RecordOneNote(int pauseMs, int holdMs) {
-    Click(form->Button5);
+    Click(form->recordButton);
     sim.windows.Advance(pauseMs);
     Press(145, 60);
     sim.windows.Advance(holdMs);
     Release(145, 60);
   }
-  std::vector<std::string> Lines() const { return form->memo1->Lines(); }
+  std::vector<std::string> Lines() const { return form->recordView->Lines(); }
   std::vector<std::string> LinesFrom(int index) const {
-    const auto& all = form->memo1->Lines();
+    const auto& all = form->recordView->Lines();
     return std::vector<std::string>(all.begin() + index, all.end());
   }
   std::vector<std::uint32_t> Notes() const { return sim.midi.ShortMessages(); }
@@ -72,14 +72,14 @@ class WindowTest : public ::testing::Test {
   // Enabled states in the order 記録 確認 確定 取消 再生 ﾌｧｲﾙ入力 ﾌｧｲﾙ出力 ループ再生 ループ停止
   // speed-bar device-list+up-downs, as '1' (on) and '0' (off).
   std::string States() const {
-    const platform::TControl* controls[] = {form->Button5,    form->Button11,        form->Button7,
-                                            form->Button8,    form->Button6,         form->Button9,
-                                            form->Button10,   form->Button15,        form->Button16,
-                                            form->ScrollBar1, form->gMpOutPortCombo1};
+    const platform::TControl* controls[] = {
+        form->recordButton,   form->checkButton,  form->confirmButton, form->cancelButton,
+        form->playButton,     form->fileInButton, form->fileOutButton, form->loopPlayButton,
+        form->loopStopButton, form->speedBar,     form->deviceList};
     std::string out;
     for (const platform::TControl* c : controls) out += c->Enabled() ? '1' : '0';
-    const bool updowns = form->UpDown1->Enabled() && form->UpDown2->Enabled();
-    if (updowns != form->gMpOutPortCombo1->Enabled()) out.back() = '?';
+    const bool updowns = form->channelUpDown->Enabled() && form->volumeUpDown->Enabled();
+    if (updowns != form->deviceList->Enabled()) out.back() = '?';
     return out;
   }
   // Compares with a row where '.' means unchanged (not compared).
@@ -92,7 +92,7 @@ class WindowTest : public ::testing::Test {
   }
 
   platform::sim::SimPlatform sim;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<KeyboardWindow> form;
 };
 
 }  // namespace testing_support

@@ -6,7 +6,7 @@
 
 namespace {
 
-using melodan::TForm1;
+using melodan::KeyboardWindow;
 using testing_support::WindowTest;
 namespace colors = melodan::colors;
 using Call = platform::sim::SimMidiOut::Call;
@@ -15,81 +15,82 @@ TEST_F(WindowTest, StartsIdleWithItsDefaults) {
   EXPECT_EQ(form->ClientWidth(), 720);
   EXPECT_EQ(form->ClientHeight(), 120);
   EXPECT_EQ(form->Color(), colors::kNavy);
-  EXPECT_EQ(form->Button3->Caption(), "13");
-  EXPECT_EQ(form->Button2->Caption(), "100");
-  EXPECT_EQ(form->gMpCreateNote1->Ch(), 13);
-  EXPECT_EQ(form->gMpCreateNote1->Vel(), 100);
+  EXPECT_EQ(form->channelDisplay->Caption(), "13");
+  EXPECT_EQ(form->volumeDisplay->Caption(), "100");
+  EXPECT_EQ(form->noteCreator->Ch(), 13);
+  EXPECT_EQ(form->noteCreator->Vel(), 100);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"yumekazeoto"}));
-  EXPECT_FALSE(form->memo1->Modified());
-  EXPECT_TRUE(form->memo1->ReadOnly());
-  EXPECT_EQ(form->LineCount, 1);
+  EXPECT_FALSE(form->Document().Modified());
+  EXPECT_TRUE(form->recordView->ReadOnly());
+  EXPECT_EQ(form->TakeRecorder().LineCount(), 1);
   EXPECT_EQ(States(), "10000100001");
-  EXPECT_TRUE(form->Button17->Enabled() == false && form->Button18->Enabled());
-  EXPECT_EQ(form->Image1->Picture(), TForm1::kNormalKeyboard);
-  EXPECT_FALSE(form->gMpdMidiOut1->Active());
-  EXPECT_EQ(form->Hint(), TForm1::kStartHint);
-  EXPECT_FALSE(form->Memo2->Visible());
-  EXPECT_EQ(form->Memo2->Count(), 66);
-  EXPECT_EQ(form->gMpOutPortCombo1->Items().size(), 3u);
-  EXPECT_EQ(form->gMpCreateNote1->Hint(), "-> gMpdMidiOut1");
+  EXPECT_TRUE(form->normalKeyboardButton->Enabled() == false &&
+              form->colorKeyboardButton->Enabled());
+  EXPECT_EQ(form->keyboardImage->Picture(), KeyboardWindow::kNormalKeyboard);
+  EXPECT_FALSE(form->midiOut->Active());
+  EXPECT_EQ(form->Hint(), KeyboardWindow::kStartHint);
+  EXPECT_FALSE(form->helpPanel->Visible());
+  EXPECT_EQ(form->helpPanel->Count(), 66);
+  EXPECT_EQ(form->deviceList->Items().size(), 3u);
+  EXPECT_EQ(form->noteCreator->Hint(), "-> midiOut");
 }
 
 // Labels take the size the platform measures for their text in their own font; the program's
 // name stays centred on its place.
 TEST_F(WindowTest, LabelsTakeTheMeasuredSizeOfTheirText) {
-  for (platform::TLabel* label :
-       {form->Label4, form->Label6, form->Label5, form->Label7, form->Label8, form->Label9}) {
+  for (platform::TLabel* label : {form->titleLabel, form->channelLabel, form->volumeLabel,
+                                  form->speedLabel, form->option1Label, form->option2Label}) {
     SCOPED_TRACE(label->Caption());
     const platform::TextExtent text =
         platform::Windows().MeasureText(label->EffectiveFont(), label->Caption());
     EXPECT_EQ(label->Width(), text.width);
     EXPECT_EQ(label->Height(), text.height);
   }
-  EXPECT_NEAR(form->Label4->Left() + form->Label4->Width() / 2.0, 50.0, 1.0);
-  EXPECT_EQ(form->Label6->Left(), 152);
+  EXPECT_NEAR(form->titleLabel->Left() + form->titleLabel->Width() / 2.0, 50.0, 1.0);
+  EXPECT_EQ(form->channelLabel->Left(), 152);
 }
 
 TEST_F(WindowTest, AcquireAndReleaseTheDevice) {
-  Click(form->Button4);
-  EXPECT_TRUE(form->gMpdMidiOut1->Active());
-  EXPECT_EQ(form->Button4->Caption(), "MIDI解放");
+  Click(form->midiButton);
+  EXPECT_TRUE(form->midiOut->Active());
+  EXPECT_EQ(form->midiButton->Caption(), "MIDI解放");
   EXPECT_EQ(form->Hint(), "");
-  Click(form->Button4);
-  EXPECT_FALSE(form->gMpdMidiOut1->Active());
-  EXPECT_EQ(form->Button4->Caption(), "MIDI取得");
+  Click(form->midiButton);
+  EXPECT_FALSE(form->midiOut->Active());
+  EXPECT_EQ(form->midiButton->Caption(), "MIDI取得");
   EXPECT_EQ(form->Hint(), "");  // never set again
 
   sim.midi.refuseOpen.insert(0);
-  Click(form->Button4);  // the error escapes to the default display
-  EXPECT_EQ(form->Button4->Caption(), "MIDI取得");
-  EXPECT_FALSE(form->gMpdMidiOut1->Active());
+  Click(form->midiButton);  // the error escapes to the default display
+  EXPECT_EQ(form->midiButton->Caption(), "MIDI取得");
+  EXPECT_FALSE(form->midiOut->Active());
 }
 
 TEST_F(WindowTest, MachineWithoutDevicesStartsAndReportsTheOpenError) {
   form.reset();
   sim.midi.SetDevices({}, false);
-  form = std::make_unique<TForm1>(nullptr);
-  EXPECT_TRUE(form->gMpOutPortCombo1->Items().empty());
+  form = std::make_unique<KeyboardWindow>(nullptr);
+  EXPECT_TRUE(form->deviceList->Items().empty());
   try {
-    form->Button4Click();
+    form->MidiClick();
     ADD_FAILURE();
   } catch (const midipipe::EgMpError& e) {
     EXPECT_STREQ(e.what(), "cannot open MidiOutPort! : port=0");
   }
-  EXPECT_EQ(form->Button4->Caption(), "MIDI取得");
-  EXPECT_EQ(form->Hint(), TForm1::kStartHint);
+  EXPECT_EQ(form->midiButton->Caption(), "MIDI取得");
+  EXPECT_EQ(form->Hint(), KeyboardWindow::kStartHint);
 }
 
 TEST_F(WindowTest, UpDownsSetChannelAndVolumeWithoutWrapping) {
-  for (int i = 0; i < 5; ++i) form->UpDown1->UserStep(platform::TUDBtnType::btNext);
-  EXPECT_EQ(form->Button3->Caption(), "16");
-  EXPECT_EQ(form->gMpCreateNote1->Ch(), 16);
-  form->gMpCreateNote1->SetCh(3);  // a record played since: the handler would set it again
-  form->UpDown1->UserStep(platform::TUDBtnType::btNext);  // at 16: no handler runs
-  EXPECT_EQ(form->gMpCreateNote1->Ch(), 3);
-  for (int i = 0; i < 60; ++i) form->UpDown2->UserStep(platform::TUDBtnType::btPrev);
-  EXPECT_EQ(form->Button2->Caption(), "50");
-  EXPECT_EQ(form->gMpCreateNote1->Vel(), 50);
+  for (int i = 0; i < 5; ++i) form->channelUpDown->UserStep(platform::TUDBtnType::btNext);
+  EXPECT_EQ(form->channelDisplay->Caption(), "16");
+  EXPECT_EQ(form->noteCreator->Ch(), 16);
+  form->noteCreator->SetCh(3);  // a record played since: the handler would set it again
+  form->channelUpDown->UserStep(platform::TUDBtnType::btNext);  // at 16: no handler runs
+  EXPECT_EQ(form->noteCreator->Ch(), 3);
+  for (int i = 0; i < 60; ++i) form->volumeUpDown->UserStep(platform::TUDBtnType::btPrev);
+  EXPECT_EQ(form->volumeDisplay->Caption(), "50");
+  EXPECT_EQ(form->noteCreator->Vel(), 50);
 }
 
 TEST_F(WindowTest, SizeBarScalesWindowAndKeyboard) {
@@ -99,23 +100,23 @@ TEST_F(WindowTest, SizeBarScalesWindowAndKeyboard) {
   for (const Case& c :
        {Case{64, 460, 94, 448, 44}, Case{100, 720, 120, 700, 70}, Case{80, 576, 106, 560, 56}}) {
     SCOPED_TRACE(c.position);
-    form->TrackBar2->SetPosition(c.position);
+    form->sizeBar->SetPosition(c.position);
     EXPECT_EQ(form->ClientWidth(), c.width);
     EXPECT_EQ(form->ClientHeight(), c.height);
-    EXPECT_EQ(form->Image1->Width(), c.keysW);
-    EXPECT_EQ(form->Image1->Height(), c.keysH);
-    EXPECT_EQ(form->Image1->Left(), 10);
-    EXPECT_EQ(form->Image1->Top(), 50);
+    EXPECT_EQ(form->keyboardImage->Width(), c.keysW);
+    EXPECT_EQ(form->keyboardImage->Height(), c.keysH);
+    EXPECT_EQ(form->keyboardImage->Left(), 10);
+    EXPECT_EQ(form->keyboardImage->Top(), 50);
   }
 }
 
 TEST_F(WindowTest, KeyboardStyleButtonsSwapPictureAndEachOther) {
-  Click(form->Button18);
-  EXPECT_EQ(form->Image1->Picture(), TForm1::kColorKeyboard);
-  EXPECT_FALSE(form->Button18->Enabled());
-  EXPECT_TRUE(form->Button17->Enabled());
-  Click(form->Button17);
-  EXPECT_EQ(form->Image1->Picture(), TForm1::kNormalKeyboard);
+  Click(form->colorKeyboardButton);
+  EXPECT_EQ(form->keyboardImage->Picture(), KeyboardWindow::kColorKeyboard);
+  EXPECT_FALSE(form->colorKeyboardButton->Enabled());
+  EXPECT_TRUE(form->normalKeyboardButton->Enabled());
+  Click(form->normalKeyboardButton);
+  EXPECT_EQ(form->keyboardImage->Picture(), KeyboardWindow::kNormalKeyboard);
 }
 
 TEST_F(WindowTest, DragMinimiseAndHelp) {
@@ -124,23 +125,23 @@ TEST_F(WindowTest, DragMinimiseAndHelp) {
   form->Perform(platform::kWmMouseMove, platform::kMkLButton, platform::PackPoint(300, 40));
   ASSERT_EQ(sim.windows.drags.size(), 1u);
   EXPECT_EQ(sim.windows.drags[0].x, 300);
-  Click(form->Button12);
+  Click(form->minimiseButton);
   EXPECT_EQ(form->WindowState(), platform::TWindowState::wsMinimized);
   sim.windows.boxAnswers = {platform::mb::kIdNo, platform::mb::kIdYes};
-  Click(form->Button13);
+  Click(form->helpButton);
   EXPECT_TRUE(sim.windows.shellOpened.empty());
-  Click(form->Button13);
+  Click(form->helpButton);
   EXPECT_EQ(sim.windows.shellOpened, (std::vector<std::string>{"melodan_README.htm"}));
 }
 
 TEST_F(WindowTest, PressesOnTheKeyboardSoundMonophonically) {
-  Click(form->Button4);
+  Click(form->midiButton);
   sim.midi.events.clear();
   Press(15, 10);                                     // C♯
   Press(140, 60, platform::TMouseButton::mbMiddle);  // middle press moves to C
-  EXPECT_EQ(form->Label3->Caption(), "音程=60");
+  EXPECT_EQ(form->noteDisplay->Caption(), "音程=60");
   Release(0, 0);  // left release stops what sounds last
-  EXPECT_EQ(form->Label3->Caption(), "");
+  EXPECT_EQ(form->noteDisplay->Caption(), "");
   EXPECT_EQ(Notes(), (std::vector<std::uint32_t>{0x00003C9C, 0x0064319C, 0x0000319C, 0x00643C9C,
                                                  0x00003C9C}));
   Press(0, 0, platform::TMouseButton::mbRight);  // not recording: nothing
@@ -149,7 +150,7 @@ TEST_F(WindowTest, PressesOnTheKeyboardSoundMonophonically) {
 }
 
 TEST_F(WindowTest, MiddleReleaseOutsideThePictureIsLostAndTheNoteSoundsOn) {
-  Click(form->Button4);
+  Click(form->midiButton);
   sim.midi.events.clear();
   Press(30, 60, platform::TMouseButton::mbMiddle);
   sim.windows.MouseUp(nullptr, platform::TMouseButton::mbMiddle, 0, 0);
@@ -166,8 +167,8 @@ TEST_F(WindowTest, MiddleReleaseOutsideThePictureIsLostAndTheNoteSoundsOn) {
 // The left button is captured, so a middle press while it is held arrives with the pointer
 // anywhere: off the picture it is no key press, sounds nothing and records nothing.
 TEST_F(WindowTest, ACapturedPressOffThePicturePlaysAndRecordsNothing) {
-  Click(form->Button4);
-  Click(form->Button5);
+  Click(form->midiButton);
+  Click(form->recordButton);
   Press(30, 60);  // D, held
   const std::vector<std::string> lines = Lines();
   const std::size_t notes = Notes().size();
@@ -177,7 +178,7 @@ TEST_F(WindowTest, ACapturedPressOffThePicturePlaysAndRecordsNothing) {
     EXPECT_EQ(Notes().size(), notes) << x << "," << y;
   }
   EXPECT_EQ(Lines(), lines);
-  EXPECT_EQ(form->Label3->Caption(), "音程=50");
+  EXPECT_EQ(form->noteDisplay->Caption(), "音程=50");
   Release(-20, 60);  // the release still ends the note
   EXPECT_EQ(Notes().back(), 0x0000329Cu);
   EXPECT_EQ(Lines().back(), "noteoff=00050");
@@ -185,28 +186,28 @@ TEST_F(WindowTest, ACapturedPressOffThePicturePlaysAndRecordsNothing) {
 
 TEST_F(WindowTest, CloseWhenNotModifiedReleasesWaitsReacquiresAndEnds) {
   const std::int64_t start = sim.windows.NowMs();
-  Click(form->Button1);
+  Click(form->closeButton);
   EXPECT_TRUE(sim.windows.quitPosted);
   EXPECT_TRUE(sim.windows.shownBoxes.empty());
   EXPECT_GT(sim.windows.NowMs() - start, 500);
-  EXPECT_TRUE(form->gMpdMidiOut1->Active());
+  EXPECT_TRUE(form->midiOut->Active());
 }
 
 TEST_F(WindowTest, CloseWithAModifiedRecordAsksFirst) {
-  form->memo1->SetModified(true);
+  form->Document().SetModified(true);
   sim.windows.boxAnswers = {platform::mb::kIdYes};
   sim.windows.dialogAnswers = {std::nullopt};  // save dialog cancelled
-  Click(form->Button1);
+  Click(form->closeButton);
   EXPECT_FALSE(sim.windows.quitPosted);
-  EXPECT_TRUE(form->gMpdMidiOut1->Active());
+  EXPECT_TRUE(form->midiOut->Active());
   ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
   EXPECT_EQ(sim.windows.shownBoxes[0].text,
             "演奏記録が変更されている可能性があります。\r\nファイル出力しますか？");
   sim.windows.boxAnswers = {platform::mb::kIdCancel};
-  Click(form->Button1);
+  Click(form->closeButton);
   EXPECT_FALSE(sim.windows.quitPosted);
   sim.windows.boxAnswers = {platform::mb::kIdNo};
-  Click(form->Button1);
+  Click(form->closeButton);
   EXPECT_TRUE(sim.windows.quitPosted);
   EXPECT_EQ(sim.windows.shownDialogs.size(), 1u);  // nothing was written
 }

@@ -10,10 +10,11 @@
 // comes back line for line.
 //
 // Reading takes any format 0, 1 or 2 file. A file named like a record gives its lines back; any
-// other gives the first track with notes played one at a time, as the keyboard would have
+// other gives its melody track (see MidiToRecord) played one at a time, as the keyboard would have
 // recorded it. Nothing is thrown: a file that cannot be read gives a one-line message.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,13 +27,32 @@ bool LooksLikeMidiFile(std::string_view bytes);
 // The record's lines (UTF-8, line 0 first) as a Standard MIDI File. Never fails.
 std::string RecordToMidi(const std::vector<std::string>& lines);
 
+// A track chunk as the reader saw it, for choosing one.
+struct TrackSummary {
+  int number = 0;              // 1 for the file's first track chunk
+  std::string name;            // its first track name, UTF-8 (Shift-JIS read), or empty
+  std::uint16_t channels = 0;  // bit c − 1 for each channel c its notes sound on
+  std::uint64_t notes = 0;     // note-ons
+  int lowest = -1;             // note range, −1 without notes
+  int highest = -1;
+  std::uint64_t fromMiddleC = 0;  // note-ons of note 60 and above
+  bool Percussion() const { return notes > 0 && channels == (1u << 9); }
+};
+
 struct MidiReadResult {
   std::vector<std::string> lines;    // UTF-8, line 0 the magic line; empty on failure
   std::string error;                 // empty on success, else one line with the detail
   std::vector<std::string> dropped;  // what the record cannot hold, one entry per kind, for people
+  std::vector<TrackSummary> tracks;  // every track chunk, when the file could be read through
+  int track = 0;                     // the number of the track taken, 0 on failure
+  bool ours = false;                 // the file is a record of ours
   bool ok() const { return error.empty(); }
 };
 // A record of at most maxLines lines (line 0 included); more is a failure, never a part.
-MidiReadResult MidiToRecord(std::string_view bytes, std::size_t maxLines);
+// `track` 0 takes our record's track when the file is ours, otherwise the melody: of the tracks
+// with notes that are not all on channel 10 (percussion), the one with the most notes from
+// middle C (60) up, then the one with more notes, then the earlier one; a file of percussion
+// only gives its first track with notes. A track number (1 for the first chunk) takes that track.
+MidiReadResult MidiToRecord(std::string_view bytes, std::size_t maxLines, int track = 0);
 
 }  // namespace melodan::midifile

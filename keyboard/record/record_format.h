@@ -3,6 +3,7 @@
 // and a number in bytes 9–13. Lines are UTF-8 inside the program; bytes are counted in
 // Shift-JIS, the encoding of record files.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,17 @@ inline constexpr char kPause[] = "timer2_=";
 inline constexpr char kNoteOn[] = "noteon_=";
 inline constexpr char kLength[] = "timer1_=";
 inline constexpr char kNoteOff[] = "noteoff=";
+// The instrument, as General MIDI numbers it for people: 1 to 128. Readers that do not know the
+// key skip the line as they skip any other unknown key.
+inline constexpr char kProgram[] = "program=";
+
+// The program byte (0..127) that a "program=" number sends: 1..128 less one, what lies outside
+// brought to the nearest end.
+constexpr int ProgramByte(int number) { return number < 1 ? 0 : number > 128 ? 127 : number - 1; }
+
+// The largest record taken from a file; a bigger one is refused with a message.
+inline constexpr std::size_t kMaxRecordLines = 1000000;
+inline constexpr std::size_t kMaxRecordFileBytes = 32u << 20;
 
 // The note-name entries, six Shift-JIS bytes each.
 extern const char* const kNoteNames[12];

@@ -2,7 +2,7 @@
 // files that sound as Melodan plays the record, files from elsewhere read one note at a time,
 // and files that are refused.
 
-#include "keyboard/window/midi_file.h"
+#include "keyboard/record/midi_file.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "keyboard/window/record_format.h"
+#include "keyboard/record/record_format.h"
 #include "tests/shared/keyboard_records.h"
 
 namespace {
@@ -130,6 +130,7 @@ Heard Listen(const std::string& file) {
       continue;
     }
     const int n = byte();
+    if ((status & 0xF0) == 0xC0) continue;  // a Program Change: one data byte, no sound
     const int v = byte();
     const int ch = status & 0x0F;
     std::optional<std::size_t>& slot = open[ch * 128 + n];
@@ -147,7 +148,7 @@ Heard Listen(const std::string& file) {
   return heard;
 }
 
-// What Melodan sounds when it plays the record (TForm1::PlayLine on the note creator): a
+// What Melodan sounds when it plays the record (the player on the note creator): a
 // note-on line ends the last note started and starts its own on the current channel, a note-off
 // line ends the last note started, waits add up, a line that is no number stops playback and
 // the note then sounding ends with the record. Properties keep the low 8 bits and reach the
@@ -303,6 +304,23 @@ TEST(MidiFileRoundTrip, HandEditedRecordsComeBackAndSoundTheSame) {
     SCOPED_TRACE(c.what);
     ExpectComesBackAndSoundsTheSame(c.lines);
   }
+}
+
+// A program line travels as its text and as the Program Change it sends, on the channel in force.
+TEST(MidiFileRoundTrip, ProgramLinesComeBackAndAreProgramChanges) {
+  const Lines lines = {
+      "yumekazeoto", "mididrv=0",   "channel=13",           "vel____=100",
+      "program=41",  "timer2_=100", record::NoteOnLine(60), "channel=2",
+      "program=128", "program=0",   "timer1_=100",          record::NoteOffLine(60)};
+  ExpectComesBackAndSoundsTheSame(lines);
+  const std::string file = RecordToMidi(lines);
+  EXPECT_NE(file.find(Bytes({0xFF, 0x01, 10}) + "program=41" + Bytes({0x00, 0xCC, 40})),
+            std::string::npos);
+  EXPECT_NE(file.find(Bytes({0x00, 0xC1, 127})), std::string::npos);
+  EXPECT_NE(file.find(Bytes({0x00, 0xC1, 0})), std::string::npos);
+  // Without a program line the file is what it always was: no Program Change at all.
+  const std::string plain = RecordToMidi({"yumekazeoto", "timer2_=100", record::NoteOnLine(60)});
+  EXPECT_EQ(plain.find('\xCC'), std::string::npos);
 }
 
 // --- Files from elsewhere

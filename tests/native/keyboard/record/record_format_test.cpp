@@ -1,6 +1,6 @@
 // The note mapping of the drawn keyboard and the record's line format.
 
-#include "keyboard/window/record_format.h"
+#include "keyboard/record/record_format.h"
 
 #include <gtest/gtest.h>
 

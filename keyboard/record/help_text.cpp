@@ -1,6 +1,6 @@
 // The help panel's text: what the record's keys mean, with a few hints for touching up a take.
 
-#include "keyboard/window/record_format.h"
+#include "keyboard/record/record_format.h"
 
 namespace melodan::record {
 

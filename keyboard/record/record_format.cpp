@@ -1,4 +1,4 @@
-#include "keyboard/window/record_format.h"
+#include "keyboard/record/record_format.h"
 
 #include <cstring>
 

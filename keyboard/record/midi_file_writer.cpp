@@ -6,6 +6,7 @@
 //  - canonical lines the file holds as events or times: a note line as its note event; a wait
 //    line as the delta time of the note line right after it (or of the end, for a final pause);
 //    "channel=" 1..16 as a Channel Prefix and "mididrv=" 0..127 as a MIDI Port meta event;
+//  - a "program=" line as its text event followed by the Program Change it sends;
 //  - every other line as a text event with its Shift-JIS bytes, at the time playback reaches it,
 //    followed by what it does: a wait adds its time after it, a note line's note event follows
 //    it at the same time (the reader takes that event for the line).
@@ -18,9 +19,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "keyboard/midipipe/midpipe1.h"
-#include "keyboard/window/midi_file.h"
-#include "keyboard/window/record_format.h"
+#include "keyboard/record/midi_file.h"
+#include "keyboard/record/record_format.h"
+#include "keyboard/record/wire.h"
 #include "platform/core/text.h"
 
 namespace melodan::midifile {
@@ -67,6 +68,12 @@ class TrackWriter {
     track_ += static_cast<char>(status);
     track_ += static_cast<char>(data1);
     track_ += static_cast<char>(data2);
+  }
+  // A message of one data byte (a Program Change).
+  void Channel(std::uint8_t status, std::uint8_t data1) {
+    Delta();
+    track_ += static_cast<char>(status);
+    track_ += static_cast<char>(data1);
   }
   void Meta(std::uint8_t type, std::string_view data) {
     Delta();
@@ -146,8 +153,8 @@ struct Sounding {
 bool LooksLikeMidiFile(std::string_view bytes) { return bytes.substr(0, 4) == "MThd"; }
 
 std::string RecordToMidi(const std::vector<std::string>& lines) {
-  using midipipe::WireChannel;
-  using midipipe::WireData;
+  using wire::WireChannel;
+  using wire::WireData;
   TrackWriter track;
   track.Meta(0x03, Sjis(lines.empty() ? std::string(record::kMagic) : lines[0]));
   track.Meta(0x51, std::string("\x07\xA1\x20", 3));
@@ -210,6 +217,10 @@ std::string RecordToMidi(const std::vector<std::string>& lines) {
       text(raw);
       // A note-on with velocity 0 would be read as a note-off.
       velocity = std::max<std::uint8_t>(1, WireData(byte));
+    } else if (key == record::kProgram) {
+      // The line comes back from its text; the event is what other players hear.
+      text(raw);
+      track.Channel(0xC0 | (channel - 1), static_cast<std::uint8_t>(record::ProgramByte(value)));
     } else if (key == record::kDevice && line.canonical) {
       track.Meta(0x21, std::string(1, static_cast<char>(value)));
     } else {

@@ -13,9 +13,9 @@
 #include <limits>
 #include <optional>
 
-#include "keyboard/midipipe/midpipe1.h"
-#include "keyboard/window/midi_file.h"
-#include "keyboard/window/record_format.h"
+#include "keyboard/record/midi_file.h"
+#include "keyboard/record/record_format.h"
+#include "keyboard/record/wire.h"
 #include "platform/core/text.h"
 
 namespace melodan::midifile {
@@ -196,6 +196,10 @@ struct Track {
   std::uint64_t events = 0;
   bool named = false;
   std::string_view name;  // of the first track name event
+  std::uint16_t channels = 0;
+  int lowest = -1;
+  int highest = -1;
+  std::uint64_t fromMiddleC = 0;
   bool ours = false;
 };
 
@@ -293,7 +297,8 @@ class RecordBuilder {
           dropped.Add(Dropped::kController);
           break;
         case 0xC0:
-          dropped.Add(Dropped::kProgram);
+          // In our files the "program=" line's text event right before it is the line.
+          if (!ours_) dropped.Add(Dropped::kProgram);
           break;
         case 0xE0:
           dropped.Add(Dropped::kPitchBend);
@@ -350,9 +355,9 @@ class RecordBuilder {
     if (parsed.key == record::kPause || parsed.key == record::kLength) {
       if (parsed.value > 0) linesMs_ += parsed.value;
     } else if (parsed.key == record::kChannel) {
-      channel_ = midipipe::WireChannel(byte);
+      channel_ = wire::WireChannel(byte);
     } else if (parsed.key == record::kVelocity) {
-      velocity_ = std::max<std::uint8_t>(1, midipipe::WireData(byte));
+      velocity_ = std::max<std::uint8_t>(1, wire::WireData(byte));
     } else if (parsed.key == record::kNoteOn || parsed.key == record::kNoteOff) {
       // The note event right behind it at the same time is this line's sound.
       lineSound_ = parsed.key == record::kNoteOn ? kOn : kOff;
@@ -461,7 +466,7 @@ MidiReadResult Fail(std::string message) {
 
 }  // namespace
 
-MidiReadResult MidiToRecord(std::string_view bytes, std::size_t maxLines) {
+MidiReadResult MidiToRecord(std::string_view bytes, std::size_t maxLines, int wantedTrack) {
   if (!LooksLikeMidiFile(bytes)) return Fail("先頭が MThd ではありません");
   if (bytes.size() < 14) {
     return Fail("ヘッダーが途中で切れています（ファイルは " + std::to_string(bytes.size()) +
@@ -527,6 +532,10 @@ MidiReadResult MidiToRecord(std::string_view bytes, std::size_t maxLines) {
       if (IsNoteOn(e)) {
         track.hasNotes = true;
         ++track.notes;
+        track.channels |= static_cast<std::uint16_t>(1u << (e.status & 0x0F));
+        if (track.lowest < 0 || e.data1 < track.lowest) track.lowest = e.data1;
+        if (e.data1 > track.highest) track.highest = e.data1;
+        if (e.data1 >= 60) ++track.fromMiddleC;
       }
       if (IsName(e) && !track.named) {
         track.named = true;
@@ -540,11 +549,54 @@ MidiReadResult MidiToRecord(std::string_view bytes, std::size_t maxLines) {
   std::stable_sort(tempoMap.begin(), tempoMap.end(),
                    [](const Tempo& a, const Tempo& b) { return a.tick < b.tick; });
 
-  auto chosen = std::find_if(tracks.begin(), tracks.end(), [](const Track& t) { return t.ours; });
+  std::vector<TrackSummary> summaries;
+  for (std::size_t t = 0; t < tracks.size(); ++t) {
+    const Track& track = tracks[t];
+    TrackSummary summary;
+    summary.number = static_cast<int>(t + 1);
+    summary.name = platform::text::SjisToUtf8(track.name);
+    summary.channels = track.channels;
+    summary.notes = track.notes;
+    summary.lowest = track.lowest;
+    summary.highest = track.highest;
+    summary.fromMiddleC = track.fromMiddleC;
+    summaries.push_back(std::move(summary));
+  }
+  auto failWithTracks = [&](std::string message) {
+    MidiReadResult result = Fail(std::move(message));
+    result.tracks = summaries;
+    return result;
+  };
+
+  auto chosen = tracks.end();
+  if (wantedTrack > 0) {
+    if (static_cast<std::size_t>(wantedTrack) > tracks.size()) {
+      return failWithTracks("トラック " + std::to_string(wantedTrack) + " はありません（" +
+                            std::to_string(tracks.size()) + " トラック）");
+    }
+    chosen = tracks.begin() + (wantedTrack - 1);
+    if (!chosen->hasNotes && !chosen->ours) {
+      return failWithTracks("トラック " + std::to_string(wantedTrack) + " には音符がありません");
+    }
+  } else {
+    chosen = std::find_if(tracks.begin(), tracks.end(), [](const Track& t) { return t.ours; });
+  }
+  if (chosen == tracks.end()) {
+    // The melody: most notes from middle C up, then most notes, then the first; percussion
+    // (every note on channel 10) only when nothing else has notes.
+    auto better = [](const Track& a, const Track& b) {
+      if (a.fromMiddleC != b.fromMiddleC) return a.fromMiddleC > b.fromMiddleC;
+      return a.notes > b.notes;
+    };
+    for (auto t = tracks.begin(); t != tracks.end(); ++t) {
+      if (!t->hasNotes || t->channels == (1u << 9)) continue;
+      if (chosen == tracks.end() || better(*t, *chosen)) chosen = t;
+    }
+  }
   if (chosen == tracks.end()) {
     chosen = std::find_if(tracks.begin(), tracks.end(), [](const Track& t) { return t.hasNotes; });
   }
-  if (chosen == tracks.end()) return Fail("音符がありません");
+  if (chosen == tracks.end()) return failWithTracks("音符がありません");
   const bool ours = chosen->ours;
 
   Dropped dropped;
@@ -593,6 +645,9 @@ MidiReadResult MidiToRecord(std::string_view bytes, std::size_t maxLines) {
   MidiReadResult result;
   result.lines = builder.TakeLines();
   result.dropped = dropped.Describe(otherTracks, otherNotes);
+  result.tracks = std::move(summaries);
+  result.track = static_cast<int>(chosen - tracks.begin() + 1);
+  result.ours = ours;
   return result;
 }
 
