@@ -81,28 +81,29 @@ Error ReadAll(const std::string& path, std::string& bytes, std::uint64_t largest
   return error::kSuccess;
 }
 
-Error WriteAll(const std::string& path, std::string_view bytes) {
+namespace {
+
+// Writes the bytes into the file opened in `mode` (made when it is not there).
+Error WriteInMode(const std::string& path, std::string_view bytes, std::ios::openmode mode) {
   std::string host;
   if (const Error result = HostPath(path, host); result.Failed()) return result;
   if (!MayReplace(path)) return error::kAccessDenied;
   errno = 0;
-  std::ofstream out(host, std::ios::binary | std::ios::trunc);
+  std::ofstream out(host, std::ios::binary | mode);
   if (!out) return PlatformCode(errno != 0 ? errno : EACCES, host);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   return out ? error::kSuccess : error::kAccessDenied;
 }
 
+}  // namespace
+
+Error WriteAll(const std::string& path, std::string_view bytes) {
+  return WriteInMode(path, bytes, std::ios::trunc);
+}
+
 Error AppendAll(const std::string& path, std::string_view bytes) {
-  std::string host;
-  if (const Error result = HostPath(path, host); result.Failed()) return result;
-  if (!MayReplace(path)) return error::kAccessDenied;
-  errno = 0;
-  std::ofstream out(host, std::ios::binary | std::ios::app);
-  if (!out) return PlatformCode(errno != 0 ? errno : EACCES, host);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return out ? error::kSuccess : error::kAccessDenied;
+  return WriteInMode(path, bytes, std::ios::app);
 }
 
 }  // namespace platform::fs

@@ -114,18 +114,14 @@ def main():
         s, loop = medians(results["large"])
         print(f"/S install, 20 files of 10 MiB: SETUP {s:.3f} s, copy loop {loop:.3f} s, "
               f"ratio {s / loop:.3f} (target <= 1.1)")
-        s99, l99 = medians(results["small"])
-        s1, l1 = medians(results["one"])
-        per_file = ((s99 - s1) - (l99 - l1)) / 98 * 1000
-        print(f"/S install, 99 small files: SETUP {s99:.3f} s, loop {l99:.3f} s; one file: SETUP "
-              f"{s1:.3f} s, loop {l1:.3f} s; beyond the loop per file {per_file:.3f} ms "
-              f"(target <= 0.3)")
-        u99, d99 = medians(results["un-small"])
-        u1, d1 = medians(results["un-one"])
-        per_file = ((u99 - u1) - (d99 - d1)) / 98 * 1000
-        print(f"silent uninstall, 99 files: UNKAEDE {u99:.3f} s, delete loop {d99:.3f} s; one "
-              f"file: {u1:.3f} s, {d1:.3f} s; beyond the loop per file {per_file:.3f} ms "
-              f"(target <= 0.3)")
+        for kind, what, ours, plain in (("", "/S install", "SETUP", "loop"),
+                                         ("un-", "silent uninstall", "UNKAEDE", "delete loop")):
+            s99, l99 = medians(results[kind + "small"])
+            s1, l1 = medians(results[kind + "one"])
+            per_file = ((s99 - s1) - (l99 - l1)) / 98 * 1000
+            print(f"{what}, 99 small files: {ours} {s99:.3f} s, {plain} {l99:.3f} s; one file: "
+                  f"{s1:.3f} s, {l1:.3f} s; beyond the loop per file {per_file:.3f} ms "
+                  f"(target <= 0.3)")
         print(f"({rounds} rounds, medians; whole processes under Wine)")
     finally:
         subprocess.run([SERVER, "-k"], env=ENV)
