@@ -38,6 +38,7 @@ inline constexpr Error kInvalidData{13};
 inline constexpr Error kInvalidParameter{87};
 inline constexpr Error kNoMoreFiles{18};
 inline constexpr Error kSharingViolation{32};
+inline constexpr Error kLockViolation{33};
 inline constexpr Error kFileExists{80};
 inline constexpr Error kDiskFull{112};
 inline constexpr Error kInvalidName{123};

@@ -46,6 +46,13 @@ Error DeleteOneFile(const std::string& path);
 // finds the old file or the new one, never a part. Both on the same drive.
 Error ReplaceOneFile(const std::string& source, const std::string& target);
 
+// What the system carries out at its next start, before any program can hold the files open: a
+// file put in the place of another (replacing it), or a file or an empty folder deleted. The
+// system keeps them in the order asked and needs the right to write the machine's settings for
+// them; nothing happens before the restart.
+Error ReplaceAtRestart(const std::string& source, const std::string& target);
+Error DeleteAtRestart(const std::string& path);
+
 // Deletes a file whatever its attributes; true also when there was none.
 inline bool DiscardFile(const std::string& path) {
   (void)WriteAttributes(path, attr::kNormal);  // the delete tells whether it mattered

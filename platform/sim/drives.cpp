@@ -8,6 +8,7 @@
 #include "platform/core/text.h"
 #include "platform/core/text_mapping.h"
 #include "platform/files/file_system.h"
+#include "platform/sim/file_faults.h"
 
 namespace platform::sim {
 
@@ -122,6 +123,7 @@ void SetDriveRoot(const std::string& hostFolder) {
   drives.current = "C:\\";
   drives.attributes.clear();
   drives.freeBytes.clear();
+  ClearFileFaults();
   if (hostFolder.empty()) return;
   std::error_code ec;
   stdfs::create_directories(stdfs::path(hostFolder) / "c", ec);

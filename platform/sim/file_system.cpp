@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
 #include "platform/core/text_mapping.h"
 #include "platform/sim/drives.h"
+#include "platform/sim/file_faults.h"
 
 namespace platform::fs {
 
@@ -77,6 +79,17 @@ std::int32_t PackDosDateTime(const std::tm& t) {
   return static_cast<std::int32_t>((date << 16) | time);
 }
 
+// A copy onto a drive that fills up on the way: the part that fitted stays, as the platform
+// leaves it.
+Error CopyPart(const ResolvedPath& from, const ResolvedPath& to, std::uint64_t fits) {
+  std::ifstream in(from.host, std::ios::binary);
+  std::string bytes(static_cast<std::size_t>(fits), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(fits));
+  std::ofstream out(to.host, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), in.gcount());
+  return error::kDiskFull;
+}
+
 }  // namespace
 
 Error ReadAttributes(const std::string& path, std::uint32_t& attributes) {
@@ -102,7 +115,13 @@ Error CopyOneFile(const std::string& source, const std::string& target, bool fai
   error = sim::ResolvePath(target, to);
   if (error == error::kSuccess) error = CheckTarget(from, to, failIfExists);
   if (error != error::kSuccess) return error;
+  if (sim::IsHeldOpen(from.windows) || sim::IsHeldOpen(to.windows)) {
+    return error::kSharingViolation;
+  }
   std::error_code ec;
+  const std::uint64_t size = stdfs::file_size(from.host, ec);
+  const std::uint64_t fits = sim::TakeWritableBytes(to.windows, size);
+  if (fits < size) return CopyPart(from, to, fits);
   stdfs::copy_file(from.host, to.host, stdfs::copy_options::overwrite_existing, ec);
   if (ec) return error::kAccessDenied;
   stdfs::last_write_time(to.host, stdfs::last_write_time(from.host, ec), ec);
@@ -116,6 +135,7 @@ Error DeleteOneFile(const std::string& path) {
   if (error != error::kSuccess) return error;
   if (IsFolder(resolved.host)) return error::kAccessDenied;
   if ((AttributesOf(resolved.host) & attr::kReadOnly) != 0) return error::kAccessDenied;
+  if (sim::IsHeldOpen(resolved.windows)) return error::kSharingViolation;
   std::error_code ec;
   if (!stdfs::remove(resolved.host, ec)) return error::kAccessDenied;
   sim::ForgetAttributes(resolved.host);
@@ -135,6 +155,9 @@ Error ReplaceOneFile(const std::string& source, const std::string& target) {
   }
   if (!Exists(to.host) && !IsFolder(stdfs::path(to.host).parent_path())) {
     return error::kPathNotFound;
+  }
+  if (sim::IsHeldOpen(from.windows) || sim::IsHeldOpen(to.windows)) {
+    return error::kSharingViolation;
   }
   const std::uint32_t attributes = AttributesOf(from.host) & kSettable;
   std::error_code ec;
@@ -210,6 +233,23 @@ Error RenameFolder(const std::string& from, const std::string& to) {
   std::error_code ec;
   stdfs::rename(source.host, target.host, ec);
   return ec ? error::kAccessDenied : error::kSuccess;
+}
+
+Error ReplaceAtRestart(const std::string& source, const std::string& target) {
+  ResolvedPath from;
+  Error error = ResolveExisting(source, from);
+  if (error.Failed()) return error;
+  ResolvedPath to;
+  error = sim::ResolvePath(target, to);
+  if (error.Failed()) return error;
+  return sim::KeepRestartOperation({from.windows, to.windows});
+}
+
+Error DeleteAtRestart(const std::string& path) {
+  ResolvedPath resolved;
+  const Error error = ResolveExisting(path, resolved);
+  if (error.Failed()) return error;
+  return sim::KeepRestartOperation({resolved.windows, {}});
 }
 
 Error FreeBytes(const std::string& root, std::uint64_t& bytes) {

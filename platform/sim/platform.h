@@ -69,7 +69,9 @@ class SimWindowSystem final : public WindowSystem {
     unsigned flags;
   };
   std::vector<ShownBox> shownBoxes;
-  std::deque<int> boxAnswers;  // answers given in turn; kIdOk (or kIdYes) when none is left
+  // Answers given in turn; when none is left, the box's first button (Yes, OK, Abort), but Cancel
+  // for Retry/Cancel, whose first button would only ask again.
+  std::deque<int> boxAnswers;
   std::vector<FileDialogRequest> shownDialogs;
   std::vector<FolderBrowseRequest> shownBrowsers;
   std::deque<std::optional<FolderBrowseResult>> browseAnswers;  // nullopt (or none): cancelled

@@ -10,6 +10,7 @@
 
 #include "platform/files/file_system.h"
 #include "platform/sim/drives.h"
+#include "platform/sim/file_faults.h"
 
 namespace platform::fs {
 
@@ -29,7 +30,7 @@ Error PlatformCode(int errnoValue, const std::string& host) {
 }
 
 // The host path of `path`, or the platform's code when it names no file.
-Error HostPath(const std::string& path, std::string& host) {
+Error HostPath(const std::string& path, std::string& host, std::string* windows = nullptr) {
   if (!sim::IsWindowsPath(path)) {
     host = path;
     return error::kSuccess;
@@ -37,6 +38,8 @@ Error HostPath(const std::string& path, std::string& host) {
   sim::ResolvedPath resolved;
   const Error result = sim::ResolvePath(path, resolved);
   if (result.Ok()) host = resolved.host;
+  if (result.Ok() && windows != nullptr) *windows = resolved.windows;
+  if (result.Ok() && sim::IsHeldOpen(resolved.windows)) return error::kSharingViolation;
   return result;
 }
 
@@ -86,13 +89,17 @@ namespace {
 // Writes the bytes into the file opened in `mode` (made when it is not there).
 Error WriteInMode(const std::string& path, std::string_view bytes, std::ios::openmode mode) {
   std::string host;
-  if (const Error result = HostPath(path, host); result.Failed()) return result;
+  std::string windows;
+  if (const Error result = HostPath(path, host, &windows); result.Failed()) return result;
   if (!MayReplace(path)) return error::kAccessDenied;
   errno = 0;
   std::ofstream out(host, std::ios::binary | mode);
   if (!out) return PlatformCode(errno != 0 ? errno : EACCES, host);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const std::uint64_t fits =
+      windows.empty() ? bytes.size() : sim::TakeWritableBytes(windows, bytes.size());
+  out.write(bytes.data(), static_cast<std::streamsize>(fits));
   out.close();
+  if (fits < bytes.size()) return error::kDiskFull;
   return out ? error::kSuccess : error::kAccessDenied;
 }
 

@@ -226,8 +226,18 @@ int SimWindowSystem::ShowMessageBox(const std::string& text, const std::string& 
     boxAnswers.pop_front();
     return answer;
   }
-  const unsigned buttons = flags & 0xF;
-  return (buttons == mb::kYesNo || buttons == mb::kYesNoCancel) ? mb::kIdYes : mb::kIdOk;
+  // The box's first button, or the one that ends it where the first would only ask again.
+  switch (flags & 0xF) {
+    case mb::kYesNo:
+    case mb::kYesNoCancel:
+      return mb::kIdYes;
+    case mb::kAbortRetryIgnore:
+      return mb::kIdAbort;
+    case mb::kRetryCancel:
+      return mb::kIdCancel;
+    default:
+      return mb::kIdOk;
+  }
 }
 
 }  // namespace platform::sim

@@ -68,6 +68,20 @@ Error ReplaceOneFile(const std::string& source, const std::string& target) {
       MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
+Error ReplaceAtRestart(const std::string& source, const std::string& target) {
+  const std::wstring from = Wide(source);
+  const std::wstring to = Wide(target);
+  if (TooLong(from) || TooLong(to)) return error::kFilenameTooLong;
+  return Result(MoveFileExW(from.c_str(), to.c_str(),
+                            MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING));
+}
+
+Error DeleteAtRestart(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  if (TooLong(wide)) return error::kFilenameTooLong;
+  return Result(MoveFileExW(wide.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+}
+
 std::optional<std::uint64_t> FileSize(const std::string& path) {
   const std::wstring wide = Wide(path);
   if (TooLong(wide)) return std::nullopt;

@@ -43,8 +43,14 @@ std::vector<std::string> FailureLines(const std::string& failureText) {
 
 void CompleteInstall(const std::string& executeFile, InstallRun& run, RunHost& host) {
   if (run.failureCount > 0) OfferFailureDetails(run, host);
-  const bool reboot = executeFile == kRebootRequest;
-  if (!reboot) {
+  const bool scriptReboots = executeFile == kRebootRequest;
+  if (!run.recordWritten) {
+    // The files are there but nothing can take them away: the user is told so, and where they
+    // are, never to uninstall from a list that has no entry.
+    host.ShowStatus("アンセットアップ情報を作成できませんでした．");
+    (void)host.ProcessMessagesAndCheckAbort();
+    (void)Ask(host, QuestionKind::kRecordNotWritten, run.folders.target);
+  } else if (!scriptReboots) {
     host.ShowStatus("セットアップが完了しました．");
     (void)host.ProcessMessagesAndCheckAbort();
     (void)Ask(host, QuestionKind::kInstallCompleted);
@@ -52,14 +58,18 @@ void CompleteInstall(const std::string& executeFile, InstallRun& run, RunHost& h
     host.ShowStatus("Windowsを再起動する必要があります．");
     (void)host.ProcessMessagesAndCheckAbort();
   }
-  if (executeFile.empty()) return;
-  if (reboot) {
+  if (scriptReboots || run.replacedAtRestart > 0) {
+    // Files in use wait for the restart: a program started now would run half old, half new.
+    if (!executeFile.empty() && !scriptReboots) {
+      run.Log("program not started: files wait for the restart: " + executeFile);
+    }
     run.restartNeeded = true;
     if (Ask(host, QuestionKind::kRestartNow) != Answer::kYes) {
       (void)Ask(host, QuestionKind::kRestartFinishesSetup);
     }
     return;
   }
+  if (executeFile.empty()) return;
   StartProgram(ResolveExecuteFile(executeFile, run.folders), run, host);
 }
 

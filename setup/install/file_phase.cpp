@@ -147,8 +147,60 @@ bool InSystemFolders(const std::string& path, const MacroFolders& folders) {
 struct FileOutcome {
   platform::Error error;
   bool recorded = false;          // the destination goes into the uninstall list
+  bool aborted = false;           // the user chose to abort when the file was in use
   std::string_view what = "new";  // what became of the destination, for the log
 };
+
+// A destination that another program holds open (or a running program) refuses to be replaced.
+bool InUse(platform::Error error) {
+  return error == platform::error::kSharingViolation || error == platform::error::kLockViolation ||
+         error == platform::error::kAccessDenied;
+}
+
+// The whole new file, beside the destination, is put in its place. One that is held open is the
+// user's to free (retry), to leave for the next restart (ignore) or to end the run for (abort).
+platform::Error PutInPlace(const std::string& temporary, const std::string& destination,
+                           InstallRun& run, RunHost& host, FileOutcome& outcome) {
+  for (;;) {
+    platform::Error placed = fs::ReplaceOneFile(temporary, destination);
+    if (placed == platform::error::kAccessDenied && fs::FileExists(destination)) {
+      (void)fs::WriteAttributes(destination, fs::attr::kArchive);  // a write-protected file
+      placed = fs::ReplaceOneFile(temporary, destination);
+    }
+    if (placed.Ok() || !InUse(placed) || !fs::FileExists(destination)) return placed;
+    run.Log("file in use: " + destination + ": " + SystemErrorText(placed));
+    const Answer answer = Ask(host, QuestionKind::kFileInUse, destination);
+    if (answer == Answer::kRetry) continue;
+    if (answer != Answer::kIgnore) {
+      outcome.aborted = true;
+      return placed;
+    }
+    const platform::Error scheduled = fs::ReplaceAtRestart(temporary, destination);
+    if (scheduled.Ok()) {
+      outcome.what = "replaced at the next restart";
+      run.restartNeeded = true;
+      ++run.replacedAtRestart;
+      run.Log("replacement at the next restart: " + temporary + " -> " + destination);
+    }
+    return scheduled;
+  }
+}
+
+// The new file is copied under a name of its own in the destination's folder and put in the
+// destination's place only when it is whole: a full disk or a failing source never leaves a part
+// of a file, and an earlier file stays as it was until then.
+platform::Error CopyInPlace(const std::string& source, const std::string& destination,
+                            InstallRun& run, RunHost& host, FileOutcome& outcome) {
+  std::string temporary;
+  platform::Error error = CopyToFreeTemporaryName(source, destination, temporary);
+  if (error.Ok()) {
+    (void)fs::WriteAttributes(temporary, fs::attr::kArchive);  // a read-only source's copy too
+    error = PutInPlace(temporary, destination, run, host, outcome);
+  }
+  // A file left for the restart stays beside its destination until then.
+  if (!temporary.empty() && error.Failed()) (void)fs::DiscardFile(temporary);
+  return error;
+}
 
 // Steps of one entry from the copy on: the overwrite rule, the copy, the registration.
 FileOutcome InstallOne(const FileEntry& entry, const std::string& source,
@@ -156,7 +208,8 @@ FileOutcome InstallOne(const FileEntry& entry, const std::string& source,
   FileOutcome outcome;
   bool copy = true;
   if (fs::FileExists(destination)) copy = MayReplace(source, destination, run, host, outcome.what);
-  if (copy) outcome.error = CopyFileForced(source, destination);
+  if (copy) outcome.error = CopyInPlace(source, destination, run, host, outcome);
+  if (outcome.aborted) return outcome;
   // A file the user chose to keep is the user's own, and a newer one left in the Windows or
   // system folder is the system's: the uninstall must delete neither.
   const bool keptByUser = !copy && !run.overwrite;
@@ -246,6 +299,10 @@ PhaseEnd CopyPlanFiles(const std::vector<FileEntry>& planFiles, InstallRun& run,
       outcome = InstallOne(entry, source, destination, run, host);
     }
     if (expansion) (void)DeleteFileForced(expansion->file);
+    if (outcome.aborted) {
+      run.Log("the user aborted the run: " + destination + " is in use");
+      return PhaseEnd::kAbortRequested;
+    }
     LogFile(entrySource, destination, expansion.has_value(), outcome, run);
     CountCopied(static_cast<std::size_t>(k - 1), entry, run);
     ShowProgress(k, n, run, host);

@@ -10,15 +10,10 @@
 #include "platform/core/error.h"
 #include "setup/install/run_log.h"
 #include "setup/install/script/run_macros.h"
+#include "setup/install/script/uninstall_record.h"
 #include "setup/util/slot_list.h"
 
 namespace setup {
-
-inline constexpr std::size_t kDeleteFolderSlots = 20;
-inline constexpr std::size_t kDeleteFileSlots = 101;
-inline constexpr std::size_t kDeleteShortcutSlots = 20;
-inline constexpr std::size_t kDeleteRegistrySlots = 20;
-inline constexpr std::size_t kRestoreRelateSlots = 5;
 
 struct InstallRun {
   // The folders behind the macros; `target` once the folder check has chosen it.
@@ -39,18 +34,25 @@ struct InstallRun {
   int diskNumber = 1;
   // The targets of the shortcuts made, in order: the entry's icon is the first program among them.
   std::vector<std::string> shortcutTargets;
-  // The script asks for a restart at the end; whether it was started now.
+  // The script asks for a restart at the end, or files wait for one; whether it was started now.
   bool restartNeeded = false;
+  // Files in use that the next restart puts in place.
+  int replacedAtRestart = 0;
 
   // Two lines per failure, each ending in CR LF: the kind and the path, then the system's text.
   std::string failureText;
   int failureCount = 0;
 
-  SlotList deleteFolders{kDeleteFolderSlots};
-  SlotList deleteFiles{kDeleteFileSlots};
-  SlotList deleteShortcuts{kDeleteShortcutSlots};
-  SlotList deleteRegistry{kDeleteRegistrySlots};
-  SlotList restoreRelates{kRestoreRelateSlots};
+  SlotList deleteFolders{kRecordFolders.capacity};
+  SlotList deleteFiles{kRecordFiles.capacity};
+  SlotList deleteShortcuts{kRecordShortcuts.capacity};
+  SlotList deleteRegistry{kRecordRegistry.capacity};
+  SlotList restoreRelates{kRecordRelates.capacity};
+  // The levels above the target folder that this install (or the earlier one whose record it
+  // took over) made, outermost first: the uninstall removes them when they are empty.
+  std::vector<std::string> madeParents;
+  // The uninstall record was written; without it nothing else of the uninstall is.
+  bool recordWritten = false;
 
   // The run's log, where every failure is written as it happens.
   RunLog* log = nullptr;

@@ -39,10 +39,21 @@ std::optional<Question> RefusalOf(std::string_view target) {
 
 const Question kCannotGoOnNotice{QuestionKind::kCannotGoOn};
 
-void MergeList(const ScriptReader& record, std::string_view section, std::string_view key, int last,
-               SlotList& list) {
-  for (const std::string& value : ReadNumbered(record, section, key, KeyRange{1, last})) {
-    (void)list.InsertUnique(value);  // a full list drops the rest
+// The levels above the target that the install made: the uninstall removes them when they are
+// empty, after the target itself (which it always removes).
+void RememberMadeParents(const std::vector<std::string>& made, const std::string& target,
+                         InstallRun& run) {
+  const std::string targetLevel = MapString(AddBackslash(target, "B"), kLcmapUppercase);
+  for (const std::string& level : made) {
+    if (MapString(level, kLcmapUppercase) == targetLevel) continue;
+    run.madeParents.push_back(level);
+    run.Log("folder made above the target: " + level);
+  }
+}
+
+void MergeList(const ScriptReader& record, const RecordList& list, SlotList& into) {
+  for (const std::string& value : ReadRecordListAsWritten(record, list)) {
+    (void)into.InsertUnique(value);  // a full list drops the rest
   }
 }
 
@@ -79,9 +90,11 @@ PhaseEnd CheckTargetFolder(std::string_view folderBoxText, InstallRun& run, RunH
   }
   // Every level, the last one too when the text has no trailing backslash; judged by the folder
   // being there afterwards.
-  (void)ForceFolders(AddBackslash(target, "B"));
+  std::vector<std::string> made;
+  (void)ForceFolders(AddBackslash(target, "B"), made);
   if (IsFolder(target)) {
     run.Log("folder made: " + target);
+    RememberMadeParents(made, target, run);
     return PhaseEnd::kDone;
   }
   run.Log("failure: the target folder could not be made: " + target);
@@ -90,15 +103,19 @@ PhaseEnd CheckTargetFolder(std::string_view folderBoxText, InstallRun& run, RunH
 }
 
 void MergePreviousRecord(InstallRun& run) {
-  const std::string path = RemoveBackslash(run.folders.target, "B") + "\\UNSETUP.INI";
+  const std::string path = RecordPathIn(run.folders.target);
   if (!fs::FileExists(path)) return;
   run.Log("earlier uninstall record taken over: " + path);
   const ScriptReader record = BindIniReader(ReadIniString, path);
-  MergeList(record, "DeleteFolder", "Folder", kDeleteFolderSlots, run.deleteFolders);
-  MergeList(record, "DeleteFile", "File", kDeleteFileSlots, run.deleteFiles);
-  MergeList(record, "DeleteShortCut", "File", kDeleteShortcutSlots, run.deleteShortcuts);
-  MergeList(record, "DeleteRegistry", "Key", kDeleteRegistrySlots, run.deleteRegistry);
-  MergeList(record, "RestoreRelate", "Key", kRestoreRelateSlots, run.restoreRelates);
+  MergeList(record, kRecordFolders, run.deleteFolders);
+  MergeList(record, kRecordFiles, run.deleteFiles);
+  MergeList(record, kRecordShortcuts, run.deleteShortcuts);
+  MergeList(record, kRecordRegistry, run.deleteRegistry);
+  MergeList(record, kRecordRelates, run.restoreRelates);
+  // The earlier install made them; this one found them there. The uninstall removes both.
+  std::vector<std::string> parents = ReadRecordListAsWritten(record, kRecordParents);
+  parents.insert(parents.end(), run.madeParents.begin(), run.madeParents.end());
+  run.madeParents = std::move(parents);
 }
 
 }  // namespace setup

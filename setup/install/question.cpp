@@ -50,8 +50,38 @@ std::string_view KindName(QuestionKind kind) {
       return "show the failures";
     case QuestionKind::kUninstallCompleted:
       return "uninstall completed";
+    case QuestionKind::kFileInUse:
+      return "file in use";
+    case QuestionKind::kDamagedSource:
+      return "damaged source file";
+    case QuestionKind::kRecordNotWritten:
+      return "uninstall record not written";
+    case QuestionKind::kRestartFinishesUninstall:
+      return "a restart completes the uninstall";
+    case QuestionKind::kUninstallUnfinished:
+      return "uninstall unfinished";
+    case QuestionKind::kAlreadyUninstalled:
+      return "already uninstalled";
+    case QuestionKind::kRemoveStaleEntry:
+      return "remove the entry left in the system's list";
   }
   return "question";
+}
+
+std::string_view AnswerName(Answer answer) {
+  switch (answer) {
+    case Answer::kYes:
+      return "yes";
+    case Answer::kNo:
+      return "no";
+    case Answer::kRetry:
+      return "retry";
+    case Answer::kIgnore:
+      return "ignore";
+    case Answer::kAbort:
+      return "abort";
+  }
+  return "?";
 }
 
 bool IsNotice(QuestionKind kind) {
@@ -68,6 +98,10 @@ bool IsNotice(QuestionKind kind) {
     case QuestionKind::kRestartFinishesSetup:
     case QuestionKind::kProgramNotStarted:
     case QuestionKind::kUninstallCompleted:
+    case QuestionKind::kRecordNotWritten:
+    case QuestionKind::kRestartFinishesUninstall:
+    case QuestionKind::kUninstallUnfinished:
+    case QuestionKind::kAlreadyUninstalled:
       return true;
     default:
       return false;
@@ -81,7 +115,7 @@ Answer Ask(RunHost& host, const Question& question) {
   if (question.number != 0) line.append(" ").append(std::to_string(question.number));
   if (!question.subject.empty()) line.append(": ").append(question.subject);
   if (!question.detail.empty()) line.append(" (").append(question.detail).append(")");
-  if (!IsNotice(question.kind)) line.append(answer == Answer::kYes ? " -> yes" : " -> no");
+  if (!IsNotice(question.kind)) line.append(" -> ").append(AnswerName(answer));
   line.append(host.AnswersByPolicy() ? " [policy]" : " [user]");
   host.Log().Write(line);
   return answer;

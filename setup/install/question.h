@@ -31,10 +31,26 @@ enum class QuestionKind {
   kRestartFinishesSetup,   // notice: the restart was not made now
   kStartInstalledProgram,  // subject: the program [ExecuteFile] names
   kProgramNotStarted,      // notice; subject: the program
+  // subject: a destination that is in use and cannot be replaced now; retry, ignore (replaced at
+  // the next restart) or abort
+  kFileInUse,
+  // subject: a source whose checksum is not the one its disk lists; retry (after another disk is
+  // put in) or abort
+  kDamagedSource,
+  // notice in place of the completion: the files are there, but the uninstall record could not be
+  // written, so nothing was registered for an uninstall; subject: the target folder
+  kRecordNotWritten,
   // Uninstall.
-  kDeleteSharedFile,       // subject: a file recorded as perhaps shared (DLL, OCX)
-  kShowUninstallFailures,  // whether to list the failures before the completion
-  kUninstallCompleted,     // notice
+  kDeleteSharedFile,          // subject: a file recorded as perhaps shared (DLL, OCX)
+  kShowUninstallFailures,     // whether to list the failures before the completion
+  kUninstallCompleted,        // notice
+  kRestartFinishesUninstall,  // notice: files in use go at the next restart
+  // notice in place of the completion: files stayed and the record keeps them, so the same
+  // uninstall can be run again; subject: the record
+  kUninstallUnfinished,
+  kAlreadyUninstalled,  // notice: the record is gone; subject: the record
+  // the system's list still names the record that is gone; subject: the entry's name
+  kRemoveStaleEntry,
 };
 
 struct Question {
@@ -48,7 +64,12 @@ struct Question {
   int number = 0;
 };
 
-enum class Answer { kYes, kNo };
+// kRetry, kIgnore and kAbort are the answers of the boxes that offer them (kFileInUse,
+// kDamagedSource); every other question is answered yes or no.
+enum class Answer { kYes, kNo, kRetry, kIgnore, kAbort };
+
+// The answer's name in the log ("yes", "retry").
+std::string_view AnswerName(Answer answer);
 
 // The kind's name in the log ("create target folder").
 std::string_view KindName(QuestionKind kind);

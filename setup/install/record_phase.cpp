@@ -18,7 +18,6 @@ namespace fs = platform::fs;
 namespace registry = platform::registry;
 
 constexpr std::string_view kStagedUninstaller = "UNKAEDE.$$$";
-constexpr std::string_view kRecordBeingWritten = "UNSETUP.$$$";
 
 std::string InFolder(const std::string& folder, std::string_view name) {
   return RemoveBackslash(folder, "B") + "\\" + std::string(name);
@@ -44,71 +43,35 @@ void CopyUninstaller(InstallRun& run) {
   (void)DeleteFileForced(staged);
 }
 
-void WriteNumbered(platform::profile::Document& record, std::string_view section,
-                   std::string_view keyWord, const SlotList& list) {
-  int number = 0;
-  for (const std::string& slot : list.Slots()) {
-    if (!slot.empty()) record.SetValue(section, NumberedKey(keyWord, ++number), slot);
-  }
+RecordContents ContentsOf(const RecordRequest& request, const InstallRun& run,
+                          const std::string& uninstallKey) {
+  RecordContents contents;
+  contents.unsetupTitle = request.unsetupTitle;
+  contents.setupFolder = request.targetFolder;
+  contents.parents = run.madeParents;
+  contents.programId = request.programId;
+  contents.folders = run.deleteFolders;
+  contents.files = run.deleteFiles;
+  contents.shortcuts = run.deleteShortcuts;
+  contents.registry = run.deleteRegistry;
+  contents.relates = run.restoreRelates;
+  contents.uninstallKey = uninstallKey;
+  return contents;
 }
 
-struct RecordText {
-  platform::profile::Document document;
-  bool held = true;  // every text could be written unaltered
-  void Set(std::string_view section, std::string_view key, std::string_view value) {
-    if (!document.CanHold(value)) held = false;
-    document.SetValue(section, key, value);
-  }
-};
-
-RecordText ComposeRecord(const RecordRequest& request, const InstallRun& run,
-                         const std::string& uninstallKey) {
-  RecordText record;
-  record.Set("Information", "Message1", "Kaede Installer UnSetup(UnInstall) Initialize File");
-  record.Set("Information", "Message2", "！！！　警告　！！！");
-  record.Set("Information", "Message3",
-             "このファイルをエディタなどで書き換えたり，削除しないでください．");
-  record.Set("Information", "Message4", "書き換えた場合，アンセットアップ動作の保証はできません．");
-  record.Set("Title", "UnSetup", request.unsetupTitle);
-  record.Set("SetupFolder", "Folder", request.targetFolder);
-  record.Set("ProgramID", "ID", request.programId);
-  for (const SlotList* list : {&run.deleteFolders, &run.deleteFiles, &run.deleteShortcuts,
-                               &run.deleteRegistry, &run.restoreRelates}) {
-    for (const std::string& slot : list->Slots()) {
-      if (!slot.empty() && !record.document.CanHold(slot)) record.held = false;
-    }
-  }
-  WriteNumbered(record.document, "DeleteFolder", "Folder", run.deleteFolders);
-  WriteNumbered(record.document, "DeleteFile", "File", run.deleteFiles);
-  WriteNumbered(record.document, "DeleteShortCut", "File", run.deleteShortcuts);
-  WriteNumbered(record.document, "DeleteRegistry", "Key", run.deleteRegistry);
-  WriteNumbered(record.document, "RestoreRelate", "Key", run.restoreRelates);
-  record.Set("UnSetupRegistryKey", "Key", uninstallKey);
-  return record;
-}
-
-// The record is written beside the old one and put in its place in one step: a crash or a full
-// disk on the way never leaves the installation without a record.
-void WriteRecord(const RecordRequest& request, InstallRun& run, const std::string& uninstallKey) {
+// The record comes first: the installed-programs line and the system's entry point at it, and
+// an entry whose record is missing could only fail when the user chooses it.
+bool WriteRecord(const RecordRequest& request, InstallRun& run, const std::string& uninstallKey) {
   const std::string path = RecordPathIn(request.targetFolder);
   if (!run.deleteFiles.PutFile(path, "")) run.AddUnrecorded("<SetupFile> ", path);
-  const RecordText record = ComposeRecord(request, run, uninstallKey);
-  if (!record.held) {
-    run.AddFailure("<SetupFile> ", path, platform::error::kNoUnicodeTranslation);
-    return;
-  }
-  const std::string temporary = InFolder(request.targetFolder, kRecordBeingWritten);
-  platform::Error written = fs::WriteAll(temporary, record.document.Bytes());
-  if (written.Ok()) {
-    (void)fs::WriteAttributes(path, fs::attr::kArchive);  // a read-only record is replaced too
-    written = fs::ReplaceOneFile(temporary, path);
-  }
+  const platform::Error written =
+      WriteRecordFile(request.targetFolder, ComposeRecord(ContentsOf(request, run, uninstallKey)));
   if (written.Failed()) {
-    (void)DeleteFileForced(temporary);
     run.AddFailure("<SetupFile> ", path, written);
-    return;
+    return false;
   }
   run.Log("uninstall record written: " + path);
+  return true;
 }
 
 bool EndsWithExe(std::string_view path) {
@@ -186,10 +149,6 @@ void WriteSystemEntry(const RecordRequest& request, InstallRun& run,
 
 }  // namespace
 
-std::string RecordPathIn(const std::string& targetFolder) {
-  return InFolder(targetFolder, kRecordName);
-}
-
 void StageUninstaller(InstallRun& run) {
   const std::string staged = StagedUninstaller(run);
   (void)DeleteFileForced(staged);
@@ -204,15 +163,19 @@ PhaseEnd WriteUninstallInformation(const RecordRequest& request, InstallRun& run
   host.ShowStatus("アンセットアップ情報を作成しています．．．");
   (void)host.ProcessMessagesAndCheckAbort();  // a repaint only: the run is past its aborts
   CopyUninstaller(run);
-  if (!request.programId.empty()) {
-    (void)WriteIniString(request.programId, "Folder", request.targetFolder,
-                         InFolder(run.folders.windows, "KAEDE07.INI"));
-  }
   for (const std::string& key : request.deleteKeys) {
     run.Record(run.deleteRegistry, "<Registry> ", key);
   }
   const std::string uninstallKey = std::string(kUninstallKeyPrefix) + request.entryName;
-  WriteRecord(request, run, uninstallKey);
+  run.recordWritten = WriteRecord(request, run, uninstallKey);
+  if (!run.recordWritten) {
+    run.Log("no uninstall entry and no line in KAEDE07.INI: the record could not be written");
+    return PhaseEnd::kDone;
+  }
+  if (!request.programId.empty()) {
+    (void)WriteIniString(request.programId, "Folder", request.targetFolder,
+                         InFolder(run.folders.windows, "KAEDE07.INI"));
+  }
   WriteSystemEntry(request, run, uninstallKey);
   return PhaseEnd::kDone;
 }

@@ -8,10 +8,10 @@
 
 #include "setup/install/install_run.h"
 #include "setup/install/run_host.h"
+#include "setup/install/script/uninstall_record.h"
 
 namespace setup {
 
-inline constexpr std::string_view kRecordName = "UNSETUP.INI";
 inline constexpr std::string_view kUninstallerName = "UNKAEDE.EXE";
 inline constexpr std::string_view kUninstallKeyPrefix =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
@@ -37,8 +37,5 @@ void StageUninstaller(InstallRun& run);
 void DiscardStagedUninstaller(const InstallRun& run);
 
 PhaseEnd WriteUninstallInformation(const RecordRequest& request, InstallRun& run, RunHost& host);
-
-// The record's path in a target folder typed with or without its trailing backslash.
-std::string RecordPathIn(const std::string& targetFolder);
 
 }  // namespace setup

@@ -6,7 +6,16 @@ Answer PolicyAnswer(QuestionKind kind) {
   switch (kind) {
     case QuestionKind::kCreateTargetFolder:
     case QuestionKind::kMakeAssociation:
+    // An entry that can only fail when used is of no use to anybody.
+    case QuestionKind::kRemoveStaleEntry:
       return Answer::kYes;
+    // Nobody can close the program that holds the file: it is replaced at the next restart, and
+    // the exit code says that one is needed.
+    case QuestionKind::kFileInUse:
+      return Answer::kIgnore;
+    // Nobody can put in another disk: a damaged file is never installed.
+    case QuestionKind::kDamagedSource:
+      return Answer::kAbort;
     // The disk change: the file is looked for once more where the run stands; nobody can swap.
     case QuestionKind::kInsertDisk:
       return Answer::kYes;

@@ -96,6 +96,48 @@ std::optional<QuestionBox> BoxFor(const Question& question) {
           kWarning, mb::kIconWarning);
     case QuestionKind::kUninstallCompleted:
       return Notice("アンセットアップを完了しました．", "完了", mb::kIconInformation);
+    case QuestionKind::kFileInUse:
+      return QuestionBox{
+          subject +
+              "\r\rこのファイルは使用中のため，置き換えることができません．\r"
+              "ファイルを使用しているプログラムを終了してから［再試行］を押してください．\r"
+              "［無視］を押すと，Windowsの再起動のときに置き換えます．",
+          "ファイル使用中", mb::kAbortRetryIgnore | mb::kIconWarning};
+    case QuestionKind::kDamagedSource:
+      return QuestionBox{
+          subject +
+              "\r\rこのファイルは壊れています（ディスクのチェックサムと一致しません）．\r"
+              "正しいディスクに交換してから［再試行］を押してください．\r"
+              "［キャンセル］を押すと，セットアップを中止します．",
+          "ファイル破損", mb::kRetryCancel | mb::kIconError};
+    case QuestionKind::kRecordNotWritten:
+      return Notice(
+          "ファイルのコピーは終わりましたが，アンセットアップ情報を作成できなかったため，\r"
+          "アンセットアップ（アンインストール）は登録されていません．\r\r"
+          "インストールしたファイルは次のフォルダにあります：\r" +
+              subject + "\r\r不要になったときは，このフォルダを削除してください．",
+          kWarning, mb::kIconWarning);
+    case QuestionKind::kRestartFinishesUninstall:
+      return Notice(
+          "使用中のファイルは，Windowsの再起動のときに削除されます．\r"
+          "Windowsを再起動すると，アンセットアップ（アンインストール）が完了します．",
+          "情報", mb::kIconWarning);
+    case QuestionKind::kUninstallUnfinished:
+      return Notice(
+          "削除できなかったファイルがあるため，アンセットアップ（アンインストール）は完了していませ"
+          "ん．\r"
+          "ファイルを使用しているプログラムを終了してから，もう一度アンセットアップを行ってください"
+          "．",
+          kWarning, mb::kIconWarning);
+    case QuestionKind::kAlreadyUninstalled:
+      return Notice("このプログラムは既にアンセットアップ（アンインストール）されています．\r\r" +
+                        subject + " がありません．",
+                    "情報", mb::kIconInformation);
+    case QuestionKind::kRemoveStaleEntry:
+      return YesNo("「" + subject +
+                       "」が「アプリケーションの追加と削除」に残っています．\r"
+                       "一覧からこの項目を削除しますか？",
+                   "確認");
     case QuestionKind::kRestartNow:
     case QuestionKind::kStartInstalledProgram:
       break;
@@ -104,7 +146,19 @@ std::optional<QuestionBox> BoxFor(const Question& question) {
 }
 
 Answer AnswerOfButton(int button) {
-  return button == mb::kIdYes || button == mb::kIdOk ? Answer::kYes : Answer::kNo;
+  switch (button) {
+    case mb::kIdYes:
+    case mb::kIdOk:
+      return Answer::kYes;
+    case mb::kIdRetry:
+      return Answer::kRetry;
+    case mb::kIdIgnore:
+      return Answer::kIgnore;
+    case mb::kIdAbort:
+      return Answer::kAbort;
+    default:
+      return Answer::kNo;  // No, Cancel, or the box closed
+  }
 }
 
 }  // namespace setup

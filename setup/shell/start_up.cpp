@@ -6,6 +6,7 @@
 #include "platform/system/machine.h"
 #include "setup/install/script/run_macros.h"
 #include "setup/install/script/script_reader.h"
+#include "setup/install/script/uninstall_record.h"
 #include "setup/util/fileutil.h"
 #include "setup/util/ini_file.h"
 #include "setup/util/path_macro.h"
@@ -30,7 +31,6 @@ constexpr std::string_view kUninstallMessage =
 constexpr std::string_view kPlainSetupMessage = "セットアップを行います．\r";
 constexpr std::string_view kCloseOtherPrograms =
     "※　処理を開始する前に，必ずすべてのプログラムを終了させてください．";
-constexpr std::string_view kRecordName = "UNSETUP.INI";
 constexpr std::string_view kScriptName = "SETUP.INI";
 constexpr std::string_view kNoFolder = "Nothing";
 

@@ -9,14 +9,9 @@ namespace setup {
 
 namespace {
 
-constexpr KeyRange kRange20{1, 20};
-// Every file slot the install can write: 101, the record's own path among them.
-constexpr KeyRange kFileRange{1, static_cast<int>(kFileTableSlots)};
-constexpr KeyRange kRelateRange{1, static_cast<int>(kRelateTableSlots)};
-
 void FillFiles(const ScriptReader& record, std::string_view windowsFolder,
                std::string_view systemFolder, SlotList& files) {
-  for (const std::string& entry : ReadNumbered(record, "DeleteFile", "File", kFileRange)) {
+  for (const std::string& entry : ReadRecordList(record, kRecordFiles)) {
     const RecordedFile file = SplitRecordedFile(entry);
     if (file.path.empty() || IsSharedComponent(file, windowsFolder, systemFolder)) continue;
     (void)files.InsertUnique(file.path + file.flags);  // a full table drops the rest
@@ -24,9 +19,7 @@ void FillFiles(const ScriptReader& record, std::string_view windowsFolder,
 }
 
 void FillRegistry(const ScriptReader& record, SlotList& registry) {
-  const auto entries =
-      ReadNumbered(record, "DeleteRegistry", "Key", kRange20, KeyOrder::kDescending);
-  for (const std::string& entry : entries) {
+  for (const std::string& entry : ReadRecordList(record, kRecordRegistry)) {
     if (RecordedKeyToDelete(entry)) (void)registry.InsertUnique(entry);
   }
 }
@@ -37,7 +30,7 @@ void FillRegistry(const ScriptReader& record, SlotList& registry) {
 void FillRelates(const ScriptReader& record, SlotList& relates) {
   SlotList extensions{kRelateTableSlots};  // as many as there are entries: never full
   std::vector<std::string> firstPerExtension;
-  for (const std::string& entry : ReadNumbered(record, "RestoreRelate", "Key", kRelateRange)) {
+  for (const std::string& entry : ReadRecordListAsWritten(record, kRecordRelates)) {
     const std::optional<RecordedRelate> relate = ParseRecordedRelate(entry);
     if (relate && extensions.InsertUnique(relate->extension)) firstPerExtension.push_back(entry);
   }
@@ -46,9 +39,8 @@ void FillRelates(const ScriptReader& record, SlotList& relates) {
   }
 }
 
-void FillPlain(const ScriptReader& record, std::string_view section, std::string_view keyWord,
-               KeyOrder order, SlotList& table) {
-  for (const std::string& entry : ReadNumbered(record, section, keyWord, kRange20, order)) {
+void FillPlain(const ScriptReader& record, const RecordList& list, SlotList& table) {
+  for (const std::string& entry : ReadRecordList(record, list)) {
     (void)table.InsertUnique(entry);
   }
 }
@@ -58,9 +50,9 @@ void FillPlain(const ScriptReader& record, std::string_view section, std::string
 UninstallTables ReadUninstallTables(const ScriptReader& record, std::string_view windowsFolder,
                                     std::string_view systemFolder) {
   UninstallTables tables;
-  FillPlain(record, "DeleteFolder", "Folder", KeyOrder::kDescending, tables.folders);
+  FillPlain(record, kRecordFolders, tables.folders);
   FillFiles(record, windowsFolder, systemFolder, tables.files);
-  FillPlain(record, "DeleteShortCut", "File", KeyOrder::kAscending, tables.shortcuts);
+  FillPlain(record, kRecordShortcuts, tables.shortcuts);
   FillRegistry(record, tables.registry);
   FillRelates(record, tables.relates);
   return tables;

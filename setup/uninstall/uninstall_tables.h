@@ -8,15 +8,16 @@
 #include <string_view>
 
 #include "setup/install/script/script_reader.h"
+#include "setup/install/script/uninstall_record.h"
 #include "setup/util/slot_list.h"
 
 namespace setup {
 
-inline constexpr std::size_t kFolderTableSlots = 20;
-inline constexpr std::size_t kFileTableSlots = 101;
-inline constexpr std::size_t kShortcutTableSlots = 20;
-inline constexpr std::size_t kRegistryTableSlots = 20;
-inline constexpr std::size_t kRelateTableSlots = 5;
+inline constexpr std::size_t kFolderTableSlots = kRecordFolders.capacity;
+inline constexpr std::size_t kFileTableSlots = kRecordFiles.capacity;
+inline constexpr std::size_t kShortcutTableSlots = kRecordShortcuts.capacity;
+inline constexpr std::size_t kRegistryTableSlots = kRecordRegistry.capacity;
+inline constexpr std::size_t kRelateTableSlots = kRecordRelates.capacity;
 
 struct UninstallTables {
   // Highest number first: the install records a folder after the one it lies in, so inner

@@ -20,14 +20,6 @@ bool CountsForFolder(const fs::FoundFile& entry) {
   return (entry.attributes & hiddenOrLabel) == 0;
 }
 
-// A folder that FolderExists does not see may be there all the same: one that is hidden or
-// system and holds nothing visible. Finding it already there is no failure.
-platform::Error MakeMissingFolder(const std::string& level) {
-  const platform::Error made = fs::MakeFolder(level);
-  if (made != platform::error::kAlreadyExists) return made;
-  return IsFolder(level) ? platform::error::kSuccess : made;
-}
-
 }  // namespace
 
 platform::Error CopyFileForced(const std::string& source, const std::string& target) {
@@ -44,6 +36,29 @@ platform::Error CopyFileForced(const std::string& source, const std::string& tar
     MakeArchiveOnlyIfPresent(target);
   }
   return error;
+}
+
+platform::Error CopyToFreeTemporaryName(const std::string& source, const std::string& destination,
+                                        std::string& temporary) {
+  constexpr int kNames = 0x10000;
+  const std::string_view name = FileNamePart(destination);
+  const std::string folder = destination.substr(0, destination.size() - name.size());
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  platform::Error copied = platform::error::kFileExists;
+  // A name taken already (a file waiting for a restart, one left by a run that died) is skipped
+  // by the copy's own refusal: no look at the folder first.
+  for (int number = 0; number < kNames && copied == platform::error::kFileExists; ++number) {
+    std::string candidate = folder + "~KD";
+    for (int shift = 12; shift >= 0; shift -= 4) candidate += kDigits[(number >> shift) & 0xF];
+    candidate += ".TMP";
+    copied = fs::CopyOneFile(source, candidate, true);
+    if (copied != platform::error::kFileExists) temporary = std::move(candidate);
+  }
+  if (copied.Failed() && !temporary.empty()) {
+    (void)fs::DiscardFile(temporary);
+    temporary.clear();
+  }
+  return copied;
 }
 
 platform::Error DeleteFileForced(const std::string& file) {
@@ -70,12 +85,22 @@ bool FolderExists(const std::string& path) {
 }
 
 platform::Error ForceFolders(const std::string& path) {
+  std::vector<std::string> made;
+  return ForceFolders(path, made);
+}
+
+platform::Error ForceFolders(const std::string& path, std::vector<std::string>& made) {
   // In UTF-8 a backslash byte is always a backslash, never the tail of a double-byte character.
   platform::Error result;
   for (std::size_t end = path.find('\\'); end != std::string::npos;
        end = path.find('\\', end + 1)) {
     const std::string level = path.substr(0, end + 1);
-    if (!FolderExists(level)) result = MakeMissingFolder(level);
+    if (FolderExists(level)) continue;
+    const platform::Error levelMade = fs::MakeFolder(level);
+    if (levelMade.Ok()) made.push_back(level);
+    result = levelMade == platform::error::kAlreadyExists && IsFolder(level)
+                 ? platform::error::kSuccess
+                 : levelMade;
   }
   return result;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/error.h"
 
@@ -12,6 +13,11 @@ namespace setup {
 // Copies over an existing target even when it is write-protected; the target ends with the
 // archive attribute only, also when the copy failed or the source was read-only.
 platform::Error CopyFileForced(const std::string& source, const std::string& target);
+// Copies the source under a new name of its own in `destination`'s folder ("~KD0000.TMP",
+// "~KD0001.TMP" … the first that is free), for a copy that is to be put in place only when it is
+// whole. `temporary` is the name taken; on failure nothing of that name is left.
+platform::Error CopyToFreeTemporaryName(const std::string& source, const std::string& destination,
+                                        std::string& temporary);
 // Deletes the file even when it is write-protected.
 platform::Error DeleteFileForced(const std::string& file);
 // The folder holds at least one entry that is neither hidden nor system: every folder below a
@@ -24,6 +30,9 @@ bool IsFolder(const std::string& path);
 // B, "C:\A\B" only A. The result is that of the last creation tried, success when none was
 // needed.
 platform::Error ForceFolders(const std::string& path);
+// The same, and the levels it made itself (not those that were there, hidden or not), from the
+// top down, each with its trailing backslash.
+platform::Error ForceFolders(const std::string& path, std::vector<std::string>& made);
 // The name contains ".DLL" or ".OCX" regardless of case, anywhere.
 bool IsComponentFile(const std::string& name);
 // The system's message for the code in full-width characters; empty for success or an unknown

@@ -9,9 +9,11 @@
 #include "platform/core/text.h"
 #include "platform/files/file_system.h"
 #include "platform/files/whole_file.h"
+#include "platform/sim/file_faults.h"
 #include "platform/sim/machine.h"
 #include "platform/sim/registry.h"
 #include "platform/sim/shell.h"
+#include "platform/system/registry.h"
 #include "setup/install/completion_phase.h"
 #include "setup/install/record_phase.h"
 #include "setup/install/registry_phase.h"
@@ -47,6 +49,7 @@ class LatePhases : public SimDrives {
     run_.folders.temp = "C:\\TEMP\\";
     run_.folders.programFiles = "C:\\Program Files";
     run_.setupSpeed = 1;
+    run_.recordWritten = true;
   }
   void TearDown() override {
     platform::sim::ClearRegistry();
@@ -271,19 +274,52 @@ TEST_F(UninstallInformation, EverythingAnInstallLeavesBehind) {
 }
 
 TEST_F(UninstallInformation, WhatCannotBeWrittenIsReported) {
-  // No program put aside, a system entry that may not be written, a record that cannot be made
-  // (its temporary name is taken by a folder): each is a failure line, the old record stays.
+  // No program put aside, a record that cannot be made (its temporary name is taken by a
+  // folder): each is a failure line, the old record stays, and nothing points at a record that
+  // was not written — no installed-programs line, no system entry.
   Put("C:\\APP\\UNSETUP.INI", "[SetupFolder]\r\nFolder=C:\\APP\\\r\n");
   ASSERT_EQ(fs::MakeFolder("C:\\APP\\UNSETUP.$$$"), platform::error::kSuccess);
-  platform::sim::RefuseRegistry(Root::kLocalMachine, "SOFTWARE", platform::error::kAccessDenied);
-  request_.programId.clear();
   EXPECT_EQ(setup::WriteUninstallInformation(request_, run_, host_), PhaseEnd::kDone);
-  EXPECT_EQ(run_.failureCount, 3) << run_.failureText;
+  EXPECT_EQ(run_.failureCount, 2) << run_.failureText;
   EXPECT_NE(run_.failureText.find("<SetupFile> C:\\WINDOWS\\UNKAEDE.EXE\r\n"), std::string::npos);
   EXPECT_NE(run_.failureText.find("<SetupFile> C:\\APP\\UNSETUP.INI\r\n"), std::string::npos);
-  EXPECT_NE(run_.failureText.find("<Registry> HKEY_LOCAL_MACHINE\\SOFTWARE"), std::string::npos);
+  EXPECT_FALSE(run_.recordWritten);
   EXPECT_EQ(Record("SetupFolder", "Folder"), "C:\\APP\\");  // the old record, whole
   EXPECT_FALSE(fs::FileExists("C:\\WINDOWS\\KAEDE07.INI"));
+  EXPECT_FALSE(platform::registry::KeyExists(
+      Root::kLocalMachine, std::string(setup::kUninstallKeyPrefix) + "ビューア削除"));
+
+  // A record written, an entry that may not be: the entry's own failure line.
+  ASSERT_EQ(fs::RemoveFolder("C:\\APP\\UNSETUP.$$$"), platform::error::kSuccess);
+  platform::sim::RefuseRegistry(Root::kLocalMachine, "SOFTWARE", platform::error::kAccessDenied);
+  setup::InstallRun again = run_;
+  again.failureText.clear();
+  again.failureCount = 0;
+  EXPECT_EQ(setup::WriteUninstallInformation(request_, again, host_), PhaseEnd::kDone);
+  EXPECT_TRUE(again.recordWritten);
+  EXPECT_NE(again.failureText.find("<Registry> HKEY_LOCAL_MACHINE\\SOFTWARE"), std::string::npos);
+}
+
+TEST_F(UninstallInformation, AFullDiskLeavesNoRecordAndNothingThatPointsAtOne) {
+  // The disk fills up as the record is written: no part of a record is left, nothing points at
+  // one, and the completion says where the files are instead of sending the user to a list.
+  platform::sim::SetWritableBytes('C', 10);
+  EXPECT_EQ(setup::WriteUninstallInformation(request_, run_, host_), PhaseEnd::kDone);
+  EXPECT_FALSE(run_.recordWritten);
+  EXPECT_FALSE(fs::FileExists("C:\\APP\\UNSETUP.INI"));
+  EXPECT_FALSE(fs::FileExists("C:\\APP\\UNSETUP.$$$"));
+  EXPECT_FALSE(fs::FileExists("C:\\WINDOWS\\KAEDE07.INI"));
+  EXPECT_FALSE(platform::registry::KeyExists(
+      Root::kLocalMachine, std::string(setup::kUninstallKeyPrefix) + "ビューア削除"));
+  EXPECT_NE(run_.failureText.find("<SetupFile> C:\\APP\\UNSETUP.INI"), std::string::npos);
+
+  run_test::FakeHost host;
+  setup::CompleteInstall("", run_, host);
+  ASSERT_FALSE(host.boxes.empty());
+  EXPECT_EQ(host.boxes.back().caption, "警告");
+  EXPECT_NE(host.boxes.back().text.find("C:\\APP\\"), std::string::npos);
+  EXPECT_EQ(host.boxes.back().text.find("アプリケーションの追加と削除"), std::string::npos);
+  EXPECT_GT(run_.failureCount, 0);  // the failure exit code
 }
 
 TEST_F(UninstallInformation, ANewerUninstallerStays) {
