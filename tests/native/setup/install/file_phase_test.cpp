@@ -12,6 +12,7 @@
 #include "platform/files/file_system.h"
 #include "platform/files/whole_file.h"
 #include "platform/sim/component.h"
+#include "platform/sim/file_faults.h"
 #include "setup/util/fileutil.h"
 #include "tests/native/fixture_bytes.h"
 #include "tests/native/platform/sim_drives_fixture.h"
@@ -177,6 +178,129 @@ TEST_F(FilePhase, TheOverwriteRule) {
     }
     (void)setup::DeleteFileForced("C:\\APP\\NEW.TXT");
   }
+}
+
+// Names in the folder that the copy's temporary names take.
+std::vector<std::string> TemporaryNamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (fs::FileSearch search(folder + "\\~KD*.TMP"); search.Found(); search.Next()) {
+    names.push_back(search.Current().name);
+  }
+  return names;
+}
+
+TEST_F(FilePhase, ADiskThatFillsUpLeavesNoPartOfAFileAndTheEarlierOneAsItWas) {
+  const std::string big(3000, 'n');
+  Put("C:\\DISK\\BIG.DAT", big);
+  Put("C:\\DISK\\NEXT.DAT", std::string(500, 'x'));
+  Put("C:\\APP\\BIG.DAT", "old");
+  SetAge("APP/BIG.DAT", -48);
+  run_.overwrite = true;
+  platform::sim::SetWritableBytes('C', 1800);  // the first copy stops half-way, the next at 0
+  EXPECT_EQ(setup::CopyPlanFiles({Entry("(App)\\BIG.DAT"), Entry("(App)\\NEXT.DAT")}, run_, host_),
+            PhaseEnd::kDone);
+  EXPECT_EQ(Get("C:\\APP\\BIG.DAT"), "old");
+  EXPECT_FALSE(fs::FileExists("C:\\APP\\NEXT.DAT"));  // not even empty
+  EXPECT_TRUE(TemporaryNamesIn("C:\\APP").empty());
+  EXPECT_EQ(run_.failureCount, 2) << run_.failureText;
+  EXPECT_NE(run_.failureText.find("<File> C:\\APP\\BIG.DAT\r\n" +
+                                  setup::SystemErrorText(platform::error::kDiskFull)),
+            std::string::npos);
+  EXPECT_EQ(run_.deleteFiles.Slots()[0], "");
+
+  // With room again the same run puts the whole file in place.
+  platform::sim::SetWritableBytes('C', std::nullopt);
+  setup::InstallRun again = run_;
+  EXPECT_EQ(setup::CopyPlanFiles({Entry("(App)\\BIG.DAT")}, again, host_), PhaseEnd::kDone);
+  EXPECT_EQ(Get("C:\\APP\\BIG.DAT"), big);
+  EXPECT_TRUE(TemporaryNamesIn("C:\\APP").empty());
+}
+
+TEST_F(FilePhase, AFileInUseIsRetriedLeftForTheRestartOrEndsTheRun) {
+  struct Case {
+    const char* title;
+    int button;          // of the in-use box; 0: the unattended policy answers
+    bool letGoFirst;     // the user closes the program that holds the file, then answers
+    bool refuseRestart;  // the system will not keep the replacement for its restart
+    PhaseEnd end;
+    const char* content;  // of the destination afterwards
+    bool waitsForRestart;
+    int failures;
+  };
+  const Case cases[] = {
+      {"retry once it is let go", mb::kIdRetry, true, false, PhaseEnd::kDone, "new", false, 0},
+      {"ignore: replaced at the next restart", mb::kIdIgnore, false, false, PhaseEnd::kDone, "old",
+       true, 0},
+      {"unattended: the same as ignore", 0, false, false, PhaseEnd::kDone, "old", true, 0},
+      {"ignore, the restart refused: a failure", mb::kIdIgnore, false, true, PhaseEnd::kDone, "old",
+       false, 1},
+      {"abort", mb::kIdAbort, false, false, PhaseEnd::kAbortRequested, "old", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    platform::sim::ClearFileFaults();
+    Put("C:\\DISK\\IN.TXT", "new");
+    Put("C:\\APP\\IN.TXT", "old");
+    SetAge("APP/IN.TXT", -48);
+    platform::sim::HoldOpen("C:\\APP\\IN.TXT");
+    platform::sim::RefuseRestartOperations(c.refuseRestart);
+    setup::InstallRun run = run_;
+    run.overwrite = true;
+    run_test::FakeHost host;
+    host.byPolicy = c.button == 0;
+    if (c.button != 0) {
+      host.Answer(c.button, [&] {
+        if (c.letGoFirst) platform::sim::LetGo("C:\\APP\\IN.TXT");
+      });
+    }
+    EXPECT_EQ(setup::CopyPlanFiles({Entry("(App)\\IN.TXT")}, run, host), c.end);
+    platform::sim::LetGo("C:\\APP\\IN.TXT");
+    EXPECT_EQ(Get("C:\\APP\\IN.TXT"), c.content);
+    EXPECT_EQ(run.failureCount, c.failures) << run.failureText;
+    EXPECT_EQ(run.restartNeeded, c.waitsForRestart);
+    if (c.button != 0) {
+      ASSERT_EQ(host.boxes.size(), 1u);
+      EXPECT_EQ(host.boxes[0].caption, "ファイル使用中");
+      EXPECT_EQ(host.boxes[0].flags, mb::kAbortRetryIgnore | mb::kIconWarning);
+      EXPECT_EQ(host.boxes[0].text.rfind("C:\\APP\\IN.TXT\r\r", 0), 0u);
+    } else {
+      EXPECT_TRUE(host.boxes.empty());
+    }
+    const auto& kept = platform::sim::RestartOperations();
+    if (c.waitsForRestart) {
+      // The new file waits beside the old one, and is recorded as the installed file.
+      ASSERT_EQ(kept.size(), 1u);
+      EXPECT_EQ(kept[0].source, "C:\\APP\\~KD0000.TMP");
+      EXPECT_EQ(kept[0].target, "C:\\APP\\IN.TXT");
+      EXPECT_EQ(Get("C:\\APP\\~KD0000.TMP"), "new");
+      EXPECT_EQ(run.deleteFiles.Slots()[0], "C:\\APP\\IN.TXT");
+      platform::sim::Restart();
+      EXPECT_EQ(Get("C:\\APP\\IN.TXT"), "new");
+    } else {
+      EXPECT_TRUE(kept.empty());
+    }
+    EXPECT_TRUE(TemporaryNamesIn("C:\\APP").empty());
+    platform::sim::ClearFileFaults();
+    (void)setup::DeleteFileForced("C:\\APP\\IN.TXT");
+  }
+}
+
+TEST_F(FilePhase, TwoFilesInUseInOneFolderWaitUnderNamesOfTheirOwn) {
+  for (const char* name : {"A.DLL", "B.DLL"}) {
+    Put(std::string("C:\\DISK\\") + name, std::string("new ") + name);
+    Put(std::string("C:\\APP\\") + name, "old");
+    SetAge(std::string("APP/") + name, -48);
+    platform::sim::HoldOpen(std::string("C:\\APP\\") + name);
+  }
+  run_.overwrite = true;
+  host_.byPolicy = true;
+  EXPECT_EQ(setup::CopyPlanFiles({Entry("(App)\\A.DLL"), Entry("(App)\\B.DLL")}, run_, host_),
+            PhaseEnd::kDone);
+  EXPECT_EQ(run_.replacedAtRestart, 2);
+  platform::sim::Restart();
+  EXPECT_EQ(Get("C:\\APP\\A.DLL"), "new A.DLL");
+  EXPECT_EQ(Get("C:\\APP\\B.DLL"), "new B.DLL");
+  EXPECT_TRUE(TemporaryNamesIn("C:\\APP").empty());
 }
 
 // A newer file left in the Windows or system folder is the system's own: it gets no slot, so the

@@ -87,6 +87,38 @@ TEST_F(Preflight, TheTargetFolderExistsOrIsMadeWithTheUsersConsent) {
   EXPECT_EQ(host_.boxes[0].caption, "フォルダ作成");
 }
 
+TEST_F(Preflight, TheLevelsAboveTheTargetThatTheInstallMadeAreRemembered) {
+  struct Case {
+    const char* target;
+    std::vector<std::string> made;  // outermost first; never the target, never one that was there
+  };
+  ASSERT_EQ(fs::MakeFolder("C:\\THERE"), platform::error::kSuccess);
+  const Case cases[] = {
+      {"C:\\Fault Test\\Deep\\App\\", {"C:\\Fault Test\\", "C:\\Fault Test\\Deep\\"}},
+      {"C:\\THERE\\New\\App", {"C:\\THERE\\New\\"}},  // typed without its backslash
+      {"C:\\THERE\\App\\", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    setup::InstallRun run;
+    run_test::FakeHost host;
+    EXPECT_EQ(setup::CheckTargetFolder(c.target, run, host), PhaseEnd::kDone);
+    EXPECT_EQ(run.madeParents, c.made);
+  }
+  // A second install into the same folder made nothing above it; the first one's levels are
+  // taken over from its record, so that one uninstall removes them.
+  ASSERT_EQ(fs::WriteAll("C:\\Fault Test\\Deep\\App\\UNSETUP.INI",
+                         "[SetupFolder]\r\nFolder=C:\\Fault Test\\Deep\\App\\\r\n"
+                         "Parent1=C:\\Fault Test\\\r\nParent2=C:\\Fault Test\\Deep\\\r\n"),
+            platform::error::kSuccess);
+  setup::InstallRun again;
+  EXPECT_EQ(setup::CheckTargetFolder("C:\\Fault Test\\Deep\\App\\", again, host_), PhaseEnd::kDone);
+  EXPECT_TRUE(again.madeParents.empty());
+  setup::MergePreviousRecord(again);
+  EXPECT_EQ(again.madeParents,
+            (std::vector<std::string>{"C:\\Fault Test\\", "C:\\Fault Test\\Deep\\"}));
+}
+
 TEST_F(Preflight, AFolderThatCannotOrMustNotBeMadeEndsTheRunBeforeAnyChange) {
   struct Case {
     const char* folder;
