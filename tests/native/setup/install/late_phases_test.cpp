@@ -373,6 +373,18 @@ TEST_F(LatePhases, CompletionBoxesStartAndRestart) {
   EXPECT_EQ(platform::sim::OpenedFiles()[0].parameters, "-first");
 }
 
+TEST_F(LatePhases, FilesWaitingForTheRestartAskForItAndStartNothing) {
+  run_.replacedAtRestart = 1;
+  run_test::FakeHost host;
+  setup::CompleteInstall("(App)VIEWER.EXE", run_, host);
+  std::vector<std::string> captions;
+  for (const auto& box : host.boxes) captions.push_back(box.caption);
+  EXPECT_EQ(captions, (std::vector<std::string>{"完了", "情報"}));
+  EXPECT_EQ(host.events, std::vector<std::string>{"restart prompt"});
+  EXPECT_TRUE(platform::sim::OpenedFiles().empty());  // half old, half new until the restart
+  EXPECT_TRUE(run_.restartNeeded);
+}
+
 TEST_F(LatePhases, FailuresAreShownOnRequestBeforeTheCompletion) {
   run_.AddFailure("<File> ", "C:\\APP\\A.TXT", platform::error::kAccessDenied);
   run_.AddFailure("<File> ", "C:\\APP\\B.TXT", platform::error::kFileNotFound);
