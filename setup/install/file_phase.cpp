@@ -85,6 +85,7 @@ bool ChangeDisk(const FileEntry& entry, InstallRun& run, RunHost& host) {
     return true;
   }
   ++run.diskNumber;
+  run.sourceChecker.Forget();  // the folder now holds another disk, and its list
   const std::string source = CurrentSource(entry, run);
   for (;;) {
     if (Ask(host, QuestionKind::kInsertDisk, source, {}, run.diskNumber) != Answer::kYes) break;
@@ -96,6 +97,36 @@ bool ChangeDisk(const FileEntry& entry, InstallRun& run, RunHost& host) {
   run.Log("failure: disk " + std::to_string(run.diskNumber) + " not found: " + relative +
           " is not in " + Listed(lookedIn));
   return false;
+}
+
+// A source that its disk's checksum list shows damaged is never installed: the user may put in a
+// good disk and try again, or end the run. A disk without a list installs as it always did.
+bool SourceIsSound(const std::string& source, InstallRun& run, RunHost& host) {
+  for (;;) {
+    const SourceCheck check = run.sourceChecker.Check(source);
+    switch (check.verdict) {
+      case SourceVerdict::kNoList:
+      case SourceVerdict::kMatches:
+        return true;
+      case SourceVerdict::kMalformedList:
+        run.Log("checksum list not used: " + check.listPath + ": " + check.problem);
+        return true;
+      case SourceVerdict::kNotListed:
+        run.Log("not in its disk's checksum list: " + source);
+        return true;
+      case SourceVerdict::kUnreadable:
+        run.Log("failure: source cannot be read for its checksum: " + source + ": " +
+                SystemErrorText(check.error));
+        break;
+      case SourceVerdict::kDamaged:
+        run.Log("failure: damaged source: " + source + ": its checksum is " + check.actual +
+                ", the disk's list says " + check.expected);
+        break;
+    }
+    if (Ask(host, QuestionKind::kDamagedSource, source) != Answer::kRetry) return false;
+    if (host.AnswersByPolicy()) return false;
+    run.sourceChecker.Forget();  // another disk may be in the drive
+  }
 }
 
 // Whether an existing destination is replaced, and why, for the log.
@@ -275,6 +306,9 @@ PhaseEnd CopyPlanFiles(const std::vector<FileEntry>& planFiles, InstallRun& run,
     if (!fs::FileExists(entrySource)) {  // not on this disk: skipped without a word
       run.Log("file skipped, not on this disk: " + entrySource);
       continue;
+    }
+    if (!SourceIsSound(entrySource, run, host)) {
+      return EndRun(host, Question{QuestionKind::kCannotGoOn}, true);
     }
     std::string source = entrySource;
     std::optional<Expansion> expansion;

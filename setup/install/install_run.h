@@ -11,6 +11,7 @@
 #include "setup/install/run_log.h"
 #include "setup/install/script/run_macros.h"
 #include "setup/install/script/uninstall_record.h"
+#include "setup/install/source_check.h"
 #include "setup/util/slot_list.h"
 
 namespace setup {
@@ -32,6 +33,8 @@ struct InstallRun {
   // The size each planned file counts with, in the plan's order, as measured before the copy.
   std::vector<std::uint64_t> measuredSizes;
   int diskNumber = 1;
+  // The disks' checksum lists, read once per folder.
+  SourceChecker sourceChecker;
   // The targets of the shortcuts made, in order: the entry's icon is the first program among them.
   std::vector<std::string> shortcutTargets;
   // The script asks for a restart at the end, or files wait for one; whether it was started now.

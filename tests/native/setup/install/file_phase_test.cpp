@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/files/digest.h"
 #include "platform/files/file_system.h"
 #include "platform/files/whole_file.h"
 #include "platform/sim/component.h"
@@ -301,6 +302,68 @@ TEST_F(FilePhase, TwoFilesInUseInOneFolderWaitUnderNamesOfTheirOwn) {
   EXPECT_EQ(Get("C:\\APP\\A.DLL"), "new A.DLL");
   EXPECT_EQ(Get("C:\\APP\\B.DLL"), "new B.DLL");
   EXPECT_TRUE(TemporaryNamesIn("C:\\APP").empty());
+}
+
+std::string Sha256(const std::string& bytes) {
+  std::string hex;
+  EXPECT_TRUE(platform::fs::Sha256Hex(bytes, hex).Ok());
+  return hex;
+}
+
+TEST_F(FilePhase, ASourceItsDisksListShowsDamagedIsNeverInstalled) {
+  struct Case {
+    const char* title;
+    int button;          // of the damaged-file box; 0: the unattended policy answers
+    bool goodDiskFirst;  // the user puts in a good disk before answering
+    PhaseEnd end;
+    bool installed;
+  };
+  const Case cases[] = {
+      {"retry with a good disk", mb::kIdRetry, true, PhaseEnd::kDone, true},
+      {"cancel", mb::kIdCancel, false, PhaseEnd::kDeclined, false},
+      {"unattended: the run ends, a failure", 0, false, PhaseEnd::kAbortEnding, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Put("C:\\DISK\\GOOD.TXT", "good");
+    Put("C:\\DISK\\NEW.TXT", "damaged");
+    Put("C:\\DISK\\SHA256.SUM",
+        Sha256("good") + "  GOOD.TXT\n" + Sha256("new") + "  new.txt\n");  // any case
+    setup::InstallRun run = run_;
+    run_test::FakeHost host;
+    ASSERT_TRUE(host.log.Start("C:\\TEMP\\RUN.LOG").Ok());
+    run.log = &host.log;
+    host.byPolicy = c.button == 0;
+    if (c.button != 0) {
+      host.Answer(c.button, [&] {
+        if (c.goodDiskFirst) Put("C:\\DISK\\NEW.TXT", "new");
+      });
+    }
+    EXPECT_EQ(setup::CopyPlanFiles({Entry("(App)\\GOOD.TXT"), Entry("(App)\\NEW.TXT")}, run, host),
+              c.end);
+    EXPECT_EQ(Get("C:\\APP\\GOOD.TXT"), "good");
+    EXPECT_EQ(Get("C:\\APP\\NEW.TXT"), c.installed ? "new" : "(none)");
+    EXPECT_TRUE(TemporaryNamesIn("C:\\APP").empty());
+    if (c.button != 0) {
+      ASSERT_GE(host.boxes.size(), 1u);
+      EXPECT_EQ(host.boxes[0].caption, "ファイル破損");
+      EXPECT_EQ(host.boxes[0].flags, mb::kRetryCancel | mb::kIconError);
+      EXPECT_EQ(host.boxes[0].text.rfind("C:\\DISK\\NEW.TXT\r\r", 0), 0u);
+    } else {
+      EXPECT_TRUE(host.boxes.empty());
+    }
+    if (!c.installed) {
+      EXPECT_NE(Get("C:\\TEMP\\RUN.LOG").find("failure: damaged source: C:\\DISK\\NEW.TXT"),
+                std::string::npos);
+    }
+    (void)setup::DeleteFileForced("C:\\APP\\GOOD.TXT");
+    (void)setup::DeleteFileForced("C:\\APP\\NEW.TXT");
+  }
+  // A disk without a list installs as it always did.
+  ASSERT_TRUE(setup::DeleteFileForced("C:\\DISK\\SHA256.SUM").Ok());
+  Put("C:\\DISK\\NEW.TXT", "anything");
+  EXPECT_EQ(setup::CopyPlanFiles({Entry("(App)\\NEW.TXT")}, run_, host_), PhaseEnd::kDone);
+  EXPECT_EQ(Get("C:\\APP\\NEW.TXT"), "anything");
 }
 
 // A newer file left in the Windows or system folder is the system's own: it gets no slot, so the
