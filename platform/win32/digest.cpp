@@ -9,13 +9,17 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <new>
 
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/wide_text.h"
 
 namespace platform::fs {
 
 namespace {
 
+using win32::UniqueFile;
 using win32::UniqueHandle;
 
 struct AlgorithmTraits {
@@ -33,40 +37,89 @@ struct HashTraits {
 };
 
 constexpr char kDigits[] = "0123456789abcdef";
-// The provider takes lengths as 32-bit numbers.
-constexpr std::size_t kPiece = 1u << 20;
+// The provider takes lengths as 32-bit numbers: bytes in memory go to it in pieces of this size
+// too.
+static_assert(kDigestPiece <= 0xFFFFFFFFu);
 
 Error Failure(NTSTATUS status) { return Error(RtlNtStatusToDosError(status)); }
+
+// One SHA-256 computation: the provider and its hash object, closed together.
+class Sha256 {
+ public:
+  Error Open() {
+    BCRYPT_ALG_HANDLE rawAlgorithm = nullptr;
+    NTSTATUS status =
+        BCryptOpenAlgorithmProvider(&rawAlgorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0);
+    if (!BCRYPT_SUCCESS(status)) return Failure(status);
+    algorithm_.Reset(rawAlgorithm);
+    BCRYPT_HASH_HANDLE rawHash = nullptr;
+    status = BCryptCreateHash(algorithm_.Get(), &rawHash, nullptr, 0, nullptr, 0, 0);
+    if (!BCRYPT_SUCCESS(status)) return Failure(status);
+    hash_.Reset(rawHash);
+    return error::kSuccess;
+  }
+
+  // `size` is at most kDigestPiece.
+  Error Add(const void* data, std::size_t size) {
+    // The provider does not write through the pointer; its declaration lacks the const.
+    auto* bytes = static_cast<PUCHAR>(const_cast<void*>(data));
+    const NTSTATUS status = BCryptHashData(hash_.Get(), bytes, static_cast<ULONG>(size), 0);
+    return BCRYPT_SUCCESS(status) ? error::kSuccess : Failure(status);
+  }
+
+  Error Finish(std::string& hex) {
+    std::array<UCHAR, 32> digest{};
+    const NTSTATUS status =
+        BCryptFinishHash(hash_.Get(), digest.data(), static_cast<ULONG>(digest.size()), 0);
+    if (!BCRYPT_SUCCESS(status)) return Failure(status);
+    for (const UCHAR byte : digest) {
+      hex.push_back(kDigits[byte >> 4]);
+      hex.push_back(kDigits[byte & 0x0F]);
+    }
+    return error::kSuccess;
+  }
+
+ private:
+  // Declared first, closed last: the hash object belongs to the provider.
+  UniqueHandle<AlgorithmTraits> algorithm_;
+  UniqueHandle<HashTraits> hash_;
+};
+
+Error LastError() { return Error(static_cast<std::uint32_t>(GetLastError())); }
 
 }  // namespace
 
 Error Sha256Hex(std::string_view bytes, std::string& hex) {
   hex.clear();
-  BCRYPT_ALG_HANDLE rawAlgorithm = nullptr;
-  NTSTATUS status = BCryptOpenAlgorithmProvider(&rawAlgorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0);
-  if (!BCRYPT_SUCCESS(status)) return Failure(status);
-  const UniqueHandle<AlgorithmTraits> algorithm(rawAlgorithm);
-
-  BCRYPT_HASH_HANDLE rawHash = nullptr;
-  status = BCryptCreateHash(algorithm.Get(), &rawHash, nullptr, 0, nullptr, 0, 0);
-  if (!BCRYPT_SUCCESS(status)) return Failure(status);
-  const UniqueHandle<HashTraits> hash(rawHash);
-
-  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
-    const std::string_view piece = bytes.substr(at, kPiece);
-    // The provider does not write through the pointer; its declaration lacks the const.
-    auto* data = reinterpret_cast<PUCHAR>(const_cast<char*>(piece.data()));
-    status = BCryptHashData(hash.Get(), data, static_cast<ULONG>(piece.size()), 0);
-    if (!BCRYPT_SUCCESS(status)) return Failure(status);
+  Sha256 sha;
+  if (const Error opened = sha.Open(); opened.Failed()) return opened;
+  for (std::size_t at = 0; at < bytes.size(); at += kDigestPiece) {
+    const std::string_view piece = bytes.substr(at, kDigestPiece);
+    if (const Error added = sha.Add(piece.data(), piece.size()); added.Failed()) return added;
   }
-  std::array<UCHAR, 32> digest{};
-  status = BCryptFinishHash(hash.Get(), digest.data(), static_cast<ULONG>(digest.size()), 0);
-  if (!BCRYPT_SUCCESS(status)) return Failure(status);
-  for (const UCHAR byte : digest) {
-    hex.push_back(kDigits[byte >> 4]);
-    hex.push_back(kDigits[byte & 0x0F]);
+  return sha.Finish(hex);
+}
+
+Error FileSha256Hex(const std::string& path, std::string& hex) {
+  hex.clear();
+  // Sharing reading only: a file that someone is writing is refused rather than hashed half
+  // old, half new.
+  const UniqueFile file(CreateFileW(win32::Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file) return LastError();
+  Sha256 sha;
+  if (const Error opened = sha.Open(); opened.Failed()) return opened;
+  const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kDigestPiece]);
+  if (!buffer) return error::kNotEnoughMemory;
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file.Get(), buffer.get(), static_cast<DWORD>(kDigestPiece), &got, nullptr)) {
+      return LastError();
+    }
+    if (got == 0) break;  // the end of the file
+    if (const Error added = sha.Add(buffer.get(), got); added.Failed()) return added;
   }
-  return error::kSuccess;
+  return sha.Finish(hex);
 }
 
 }  // namespace platform::fs

@@ -7,6 +7,7 @@
 #include "platform/files/digest.h"
 #include "platform/files/file_system.h"
 #include "platform/files/whole_file.h"
+#include "setup/install/script/disk_checksums.h"
 #include "setup/install/script/install_plan.h"
 #include "setup/package/check_context.h"
 #include "setup/package/disk_sources.h"
@@ -167,6 +168,12 @@ class Builder {
   // Adds a file of the set under its disk name; the same name twice must be the same file.
   bool Add(DiskSource source, const std::string& why) {
     const std::string key = Folded(source.name);
+    if (key == Folded(kDiskChecksumsName)) {
+      Fail(why + ": " + source.name +
+           " on a disk is the disk's checksum list, which this build writes; give the file "
+           "another name");
+      return false;
+    }
     const auto [at, added] = index_.try_emplace(key, made_.size());
     if (added) {
       made_.push_back(MadeFile{std::move(source), {}, {}});
@@ -248,6 +255,7 @@ class Builder {
     SplitRequest request;
     request.capacity = input_.diskSize;
     request.unit = input_.unit;
+    request.listLineBytes = DiskChecksumLineBytes;
     for (std::size_t i = 0; i < FirstDiskCount(); ++i) {
       if (made_[i].source.name == kScriptName) request.scriptIndex = i;
       const std::uint64_t size =
@@ -323,8 +331,40 @@ class Builder {
       for (const std::size_t file : disks[disk]) {
         if (!WriteFile(folder, made_[file], disk)) return false;
       }
+      if (!WriteChecksumList(folder, disk)) return false;
     }
     return WriteManifest();
+  }
+
+  // The disk's own list of its files, so that a disk that travels alone can still be checked
+  // (by SETUP before it copies a file, by sha256sum in the disk's folder). The manifest lists it
+  // like the other files of the disk.
+  bool WriteChecksumList(const std::string& folder, std::size_t disk) {
+    std::vector<DiskChecksum> lines;
+    for (const ManifestFile& file : report_.files) {
+      if (file.disk == disk) lines.push_back(DiskChecksum{file.name, file.sha256});
+    }
+    const std::string target = JoinPath(folder, kDiskChecksumsName);
+    std::string text;
+    platform::Error result = DiskChecksumsText(std::move(lines), text);
+    if (result.Failed()) {
+      Fail("the checksum list of " + DiskFolderName(disk) +
+           " cannot hold its files: " + ErrorText(result));
+      return false;
+    }
+    result = fs::WriteAll(target, text);
+    if (result.Failed()) {
+      Fail(target + " cannot be written: " + ErrorText(result));
+      return false;
+    }
+    ManifestFile line{disk, kDiskChecksumsName, text.size(), "", "the disk's checksum list"};
+    result = fs::Sha256Hex(text, line.sha256);
+    if (result.Failed()) {
+      Fail("no checksum for " + target + ": " + ErrorText(result));
+      return false;
+    }
+    report_.files.push_back(std::move(line));
+    return true;
   }
 
   // A file copied as it is keeps its source's date, which the run's overwrite rule compares.

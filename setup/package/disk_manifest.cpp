@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "setup/install/script/disk_checksums.h"
+
 namespace setup::package {
 
 namespace {
@@ -34,7 +36,8 @@ std::string ManifestText(const std::string& scriptName, const std::vector<Manife
                      (disks == 1 ? " disk" : " disks") + ", " + std::to_string(files.size()) +
                      " files.\nEach line: disk, size in bytes, SHA-256, name on the disk, and "
                      "where it came from. SHA256SUMS holds the same checksums for sha256sum "
-                     "-c.\n";
+                     "-c, and each disk's " +
+                     kDiskChecksumsName + " those of its own files.\n";
   for (std::size_t disk = 0; disk < disks; ++disk) {
     text.append("\n").append(DiskFolderName(disk)).append(" (");
     text.append(std::to_string(DiskBytes(files, disk))).append(" bytes)\n");

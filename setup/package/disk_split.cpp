@@ -8,24 +8,36 @@ namespace setup::package {
 
 namespace {
 
-// The files of one disk, each name counted once.
+// The files of one disk, each name counted once, and the list of them the disk carries.
 class DiskContents {
  public:
-  explicit DiskContents(std::uint64_t unit) : unit_(unit) {}
+  explicit DiskContents(const SplitRequest& request)
+      : unit_(request.unit), lineBytes_(request.listLineBytes) {}
   bool Holds(const DiskItem& item) const { return names_.contains(Folded(item.name)); }
-  // What adding the item costs: nothing when the disk holds it already.
+  // What adding the item costs: nothing when the disk holds it already; its line lengthens the
+  // list, which may then take one more unit.
   std::uint64_t Cost(const DiskItem& item) const {
-    return Holds(item) ? 0 : AllocatedSize(item.size, unit_);
+    if (Holds(item)) return 0;
+    std::uint64_t cost = AllocatedSize(item.size, unit_);
+    if (lineBytes_) {
+      cost += AllocatedSize(listBytes_ + lineBytes_(item.name), unit_) -
+              AllocatedSize(listBytes_, unit_);
+    }
+    return cost;
   }
   void Add(const DiskItem& item) {
-    used_ += Cost(item);
+    if (Holds(item)) return;
+    files_ += AllocatedSize(item.size, unit_);
+    if (lineBytes_) listBytes_ += lineBytes_(item.name);
     names_.insert(Folded(item.name));
   }
-  std::uint64_t Used() const { return used_; }
+  std::uint64_t Used() const { return files_ + AllocatedSize(listBytes_, unit_); }
 
  private:
   std::uint64_t unit_;
-  std::uint64_t used_ = 0;
+  std::function<std::uint64_t(std::string_view)> lineBytes_;
+  std::uint64_t files_ = 0;
+  std::uint64_t listBytes_ = 0;
   std::set<std::string> names_;
 };
 
@@ -55,7 +67,8 @@ bool StartFirstDisk(const std::vector<DiskItem>& files, const SplitRequest& requ
                     DiskContents& disk, SplitResult& result) {
   for (const DiskItem& item : files) disk.Add(item);
   if (request.capacity && disk.Used() > *request.capacity) {
-    result.error = "disk 1's own files (the setup program, its script and the readme) take " +
+    result.error = std::string("disk 1's own files (the setup program, its script and the readme") +
+                   (request.listLineBytes ? ", and the list of them" : "") + ") take " +
                    Bytes(disk.Used()) + ", more than the " + Bytes(*request.capacity) +
                    " a disk holds";
     return false;
@@ -65,10 +78,10 @@ bool StartFirstDisk(const std::vector<DiskItem>& files, const SplitRequest& requ
 
 SplitResult SplitByMarkers(const SplitRequest& request) {
   SplitResult result;
-  std::vector<DiskContents> disks(1, DiskContents(request.unit));
+  std::vector<DiskContents> disks(1, DiskContents(request));
   if (!StartFirstDisk(request.firstDisk, request, disks[0], result)) return result;
   for (const SplitEntry& entry : request.entries) {
-    if (entry.marked) disks.emplace_back(request.unit);
+    if (entry.marked) disks.emplace_back(request);
     disks.back().Add(entry.source);
     result.diskOf.push_back(disks.size() - 1);
   }
@@ -88,7 +101,7 @@ SplitResult SplitByMarkers(const SplitRequest& request) {
 // One pass of the filling split, disk 1's script counted with `markers` markers.
 SplitResult FillDisks(const SplitRequest& request, std::size_t markers) {
   SplitResult result;
-  std::vector<DiskContents> disks(1, DiskContents(request.unit));
+  std::vector<DiskContents> disks(1, DiskContents(request));
   if (!StartFirstDisk(FirstDiskWithMarkers(request, markers), request, disks[0], result)) {
     return result;
   }
@@ -96,14 +109,16 @@ SplitResult FillDisks(const SplitRequest& request, std::size_t markers) {
   for (const SplitEntry& entry : request.entries) {
     const std::uint64_t cost = disks.back().Cost(entry.source);
     if (disks.back().Used() + cost > capacity) {
-      if (AllocatedSize(entry.source.size, request.unit) > capacity) {
-        result.error = EntryName(entry) + " takes " +
-                       Bytes(AllocatedSize(entry.source.size, request.unit)) + ", more than the " +
-                       Bytes(capacity) +
-                       " a disk holds; the run cannot read one file from two disks";
+      // Alone on a disk it takes its size and its list's.
+      const std::uint64_t alone = DiskContents(request).Cost(entry.source);
+      if (alone > capacity) {
+        result.error = EntryName(entry) + " takes " + Bytes(alone) + ", more than the " +
+                       Bytes(capacity) + " a disk holds" +
+                       (request.listLineBytes ? " (its line in the disk's list counted)" : "") +
+                       "; the run cannot read one file from two disks";
         return result;
       }
-      disks.emplace_back(request.unit);
+      disks.emplace_back(request);
       result.markersAdded.push_back(entry.number);
     }
     disks.back().Add(entry.source);

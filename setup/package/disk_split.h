@@ -8,8 +8,10 @@
 // disk's file system spends them.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace setup::package {
@@ -34,6 +36,9 @@ struct SplitRequest {
   // disk 1's files is the script.
   std::uint64_t markerBytes = 5;
   std::size_t scriptIndex = 0;
+  // Each disk also carries a list of its files, which takes this many bytes for a file of the
+  // name (and whole units like any file); none: no list.
+  std::function<std::uint64_t(std::string_view name)> listLineBytes;
 };
 
 struct SplitResult {
@@ -41,7 +46,7 @@ struct SplitResult {
   std::string error;                // why not, for people
   std::vector<std::size_t> diskOf;  // by entry: its disk, from 0
   std::vector<int> markersAdded;    // entry numbers that need a marker the script lacks
-  std::vector<std::uint64_t> used;  // by disk: the bytes its files take
+  std::vector<std::uint64_t> used;  // by disk: the bytes its files (and its list) take
   std::size_t DiskCount() const { return used.size(); }
 };
 

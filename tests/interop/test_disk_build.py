@@ -3,7 +3,7 @@
 
 A package with a Japanese file name, the empty, one- and two-byte files and a larger program,
 all but one compressed, with an AUTO.EXT destination, built into disks of 150 KiB:
-- `sha256sum -c SHA256SUMS` accepts the set;
+- `sha256sum -c SHA256SUMS` accepts the set, and `sha256sum -c SHA256.SUM` each disk alone;
 - msexpand expands every compressed file to its original, byte for byte;
 - the (Dch) markers that the build wrote are where a disk changes;
 - KaedeDisk.exe under Wine (the platform's own file, text and checksum services) builds the same
@@ -103,6 +103,16 @@ def main():
         sums = subprocess.run(["sha256sum", "-c", "SHA256SUMS"], cwd=work / "set",
                               capture_output=True, text=True)
         check("sha256sum -c SHA256SUMS", sums.returncode == 0, sums.stdout + sums.stderr)
+        # Each disk checks alone, every other file of it listed.
+        for disk in disks:
+            folder = work / "set" / disk
+            sums = subprocess.run(["sha256sum", "-c", "SHA256.SUM"], cwd=folder,
+                                  capture_output=True, text=True,
+                                  env=dict(os.environ, LC_ALL="C.UTF-8"))
+            listed = sorted(line.rsplit(": ", 1)[0] for line in sums.stdout.splitlines())
+            others = sorted(p.name for p in folder.iterdir() if p.name != "SHA256.SUM")
+            check(f"sha256sum -c {disk}/SHA256.SUM", sums.returncode == 0 and listed == others,
+                  f"{sums.stdout}{sums.stderr}listed {listed}, on the disk {others}")
 
         for packed in sorted((work / "set").glob("DISK*/*_")):
             original = {"EMPTY.DA_": "EMPTY.DAT", "ONE.DA_": "ONE.DAT", "TWO.DA_": "TWO.DAT",

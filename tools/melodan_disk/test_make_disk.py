@@ -74,11 +74,17 @@ class Disk(unittest.TestCase):
         self.assertEqual(names, sorted(str(p.relative_to(first)) for p in first.rglob("*")))
 
     def test_manifest_checksums_hold(self):
-        disk_set = self.make().parent
-        done = subprocess.run(["sha256sum", "-c", "SHA256SUMS"], cwd=disk_set,
+        disk = self.make()
+        done = subprocess.run(["sha256sum", "-c", "SHA256SUMS"], cwd=disk.parent,
                               capture_output=True, text=True)
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
-        self.assertEqual(done.stdout.count(": OK"), 6)
+        # The six files of the disk and its own list of them.
+        self.assertEqual(done.stdout.count(": OK"), 7)
+        done = subprocess.run(["sha256sum", "-c", "SHA256.SUM"], cwd=disk,
+                              capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        self.assertEqual(sorted(line.rsplit(": ", 1)[0] for line in done.stdout.splitlines()),
+                         sorted(p.name for p in disk.iterdir() if p.name != "SHA256.SUM"))
 
     def test_script_names_only_files_on_the_disk(self):
         disk = self.make()

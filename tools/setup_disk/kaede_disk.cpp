@@ -66,6 +66,9 @@ DESCRIPTION
         only then puts it in the output folder:
           OUT/DISK1/   SETUP.EXE, SETUP.INI (the script), the readme, the first sources
           OUT/DISK2/   ... the sources of each further disk
+          OUT/DISKn/SHA256.SUM  the checksums of that disk's other files, which SETUP checks
+                       each source against before it copies it; "sha256sum -c SHA256.SUM" in
+                       the disk's folder checks a disk alone
           OUT/MANIFEST.TXT  every file with its disk, size, SHA-256 and where it came from
           OUT/SHA256SUMS    the same checksums; "sha256sum -c SHA256SUMS" in OUT checks a copy
         Sources are taken from the folder of files by the names the script gives them in
@@ -93,8 +96,8 @@ OPTIONS OF BUILD
     --disk-size SIZE
         What one disk holds: a number of bytes, with K, M or G for binary units (1440K), or
         floppy (a 1.44 MB diskette, 1457664 bytes) or cd (650 MB, 681984000 bytes, with
-        2048-byte units). Without it, everything goes on one disk unless the script says
-        otherwise.
+        2048-byte units); the disk's SHA256.SUM counts in it. Without it, everything goes on
+        one disk unless the script says otherwise.
     --unit BYTES
         The allocation unit of the disks' file system: each file takes whole units (512 by
         default, 2048 with --disk-size cd; 1 counts plain bytes).

@@ -1,11 +1,13 @@
 // Disk sets built from a script and a folder of files on the host: what each disk holds, the
-// markers written, the manifest against the files, the same bytes from the same inputs, and a
-// failed build that publishes nothing and leaves an output folder as it was.
+// markers written, the manifest and each disk's checksum list against the files, the same bytes
+// from the same inputs, and a failed build that publishes nothing and leaves an output folder as
+// it was.
 
 #include "setup/package/disk_build.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,7 +18,9 @@
 #include <vector>
 
 #include "platform/files/lz/szdd.h"
+#include "setup/install/script/disk_checksums.h"
 #include "setup/install/script/script_reader.h"
+#include "setup/install/source_check.h"
 #include "tests/native/setup/package/disk_files.h"
 
 namespace {
@@ -89,9 +93,9 @@ TEST_F(DiskBuildTest, OneDiskHoldsEverythingAndTheManifestMatchesIt) {
   const auto tree = Tree(Out());
   std::vector<std::string> names;
   for (const auto& [name, bytes] : tree) names.push_back(name);
-  EXPECT_EQ(names, (std::vector<std::string>{"DISK1/DATA.TXT", "DISK1/README.TXT",
-                                             "DISK1/SETUP.EXE", "DISK1/SETUP.INI",
-                                             "DISK1/VIEWER.EX_", "MANIFEST.TXT", "SHA256SUMS"}));
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "DISK1/DATA.TXT", "DISK1/README.TXT", "DISK1/SETUP.EXE", "DISK1/SETUP.INI",
+                       "DISK1/SHA256.SUM", "DISK1/VIEWER.EX_", "MANIFEST.TXT", "SHA256SUMS"}));
   EXPECT_EQ(tree.at("DISK1/SETUP.INI"), Read(files_.At("SETUP.INI")));
   EXPECT_EQ(tree.at("DISK1/DATA.TXT"), Read(files_.At("DATA.TXT")));
 
@@ -105,8 +109,9 @@ TEST_F(DiskBuildTest, OneDiskHoldsEverythingAndTheManifestMatchesIt) {
   EXPECT_EQ(expanded, Read(files_.At("VIEWER.EXE")));
   EXPECT_LT(compressed.size(), expanded.size());
 
-  // Disk 1's own files first, then the sources in the script's order; checksums of each.
-  ASSERT_EQ(report.files.size(), 5u);
+  // Disk 1's own files first, then the sources in the script's order, then the disk's list;
+  // checksums of each.
+  ASSERT_EQ(report.files.size(), 6u);
   EXPECT_EQ(report.files[0].name, "SETUP.EXE");
   EXPECT_EQ(report.files[3].name, "VIEWER.EX_");
   EXPECT_EQ(report.files[3].origin, "compressed from VIEWER.EXE");
@@ -117,6 +122,10 @@ TEST_F(DiskBuildTest, OneDiskHoldsEverythingAndTheManifestMatchesIt) {
   EXPECT_NE(tree.at("SHA256SUMS").find(report.files[3].sha256 + "  DISK1/VIEWER.EX_\n"),
             std::string::npos);
   EXPECT_NE(tree.at("MANIFEST.TXT").find("VIEWER.EX_  (compressed from VIEWER.EXE)"),
+            std::string::npos);
+  EXPECT_EQ(report.files[5].name, "SHA256.SUM");
+  EXPECT_EQ(report.files[5].size, tree.at("DISK1/SHA256.SUM").size());
+  EXPECT_NE(tree.at("SHA256SUMS").find(report.files[5].sha256 + "  DISK1/SHA256.SUM\n"),
             std::string::npos);
   ASSERT_EQ(report.notes.size(), 1u);
   EXPECT_NE(report.notes[0].find("Extra.bin is on no disk"), std::string::npos);
@@ -140,6 +149,53 @@ TEST_F(DiskBuildTest, SmallDisksGetTheMarkersTheRunNeeds) {
   EXPECT_EQ(read("CopyFile", "File1"), "(App)\\VIEWER.EX_");
   EXPECT_EQ(read("CopyFile", "File2"), "(Dch)(App)\\DATA.TXT");
   for (const Finding& finding : report.findings) EXPECT_NE(finding.severity, Severity::kError);
+}
+
+// What the builder lists on a disk is what SETUP reads back and checks the disk's files by.
+TEST_F(DiskBuildTest, EachDiskListsItsOtherFilesForTheInstallersCheck) {
+  ASSERT_TRUE(BuildDiskSet(Input(8000)).ok);
+  ASSERT_TRUE(stdfs::exists(Disk(2)));
+  setup::SourceChecker checker;
+  for (int n = 1; stdfs::exists(Disk(n)); ++n) {
+    SCOPED_TRACE(Disk(n));
+    const setup::DiskChecksumList list =
+        setup::ParseDiskChecksums(Read(Disk(n) + "/" + setup::kDiskChecksumsName));
+    ASSERT_FALSE(list.Malformed()) << list.problem;
+    std::vector<std::string> others;
+    for (const auto& entry : stdfs::directory_iterator(Disk(n))) {
+      const std::string name = entry.path().filename().string();
+      if (name == setup::kDiskChecksumsName) continue;
+      others.push_back(setup::DiskChecksumKey(name));
+      EXPECT_EQ(checker.Check(entry.path().string()).verdict, setup::SourceVerdict::kMatches)
+          << name;
+    }
+    std::vector<std::string> listed;
+    for (const auto& [key, digest] : list.digests) listed.push_back(key);
+    std::sort(others.begin(), others.end());
+    EXPECT_EQ(listed, others);
+  }
+  // A disk damaged on its way: the installer's check finds it.
+  checker.Forget();
+  std::ofstream(Disk(2) + "/DATA.TXT", std::ios::binary | std::ios::app) << "x";
+  EXPECT_EQ(checker.Check(Disk(2) + "/DATA.TXT").verdict, setup::SourceVerdict::kDamaged);
+}
+
+TEST_F(DiskBuildTest, TheListCountsInADisksCapacity) {
+  ASSERT_TRUE(BuildDiskSet(Input()).ok);
+  std::uint64_t files = 0;
+  for (const auto& [name, bytes] : Tree(Disk(1))) files += bytes.size();
+  const std::uint64_t list = Read(Disk(1) + "/SHA256.SUM").size();
+  // Everything but the list fits on one disk of this size; with the list it does not.
+  const std::uint64_t capacity = files - 1;
+  ASSERT_GT(capacity, files - list);
+  const BuildReport report = BuildDiskSet(Input(capacity));
+  ASSERT_TRUE(report.ok) << (report.errors.empty() ? "" : report.errors[0]);
+  EXPECT_TRUE(stdfs::exists(Disk(2)));
+  for (int n = 1; stdfs::exists(Disk(n)); ++n) {
+    std::uint64_t used = 0;
+    for (const auto& [name, bytes] : Tree(Disk(n))) used += bytes.size();
+    EXPECT_LE(used, capacity) << Disk(n);
+  }
 }
 
 TEST_F(DiskBuildTest, TheSameInputsGiveTheSameBytesAndARebuildReplacesTheSet) {
@@ -200,6 +256,12 @@ const Refusal kRefusals[] = {
     {"a disk smaller than one file",
      [](DiskBuildTest&, BuildInput& input) { input.diskSize = 2000; },
      "bytes, more than the 2000 bytes a disk holds"},
+    {"a source named as the disk's list",
+     [](DiskBuildTest& t, BuildInput&) {
+       t.files_.Put("SHA256.SUM", "mine");
+       t.WriteScript("[CopyFile]\r\nFile1=(App)\\DATA.TXT\r\nFile2=(App)\\sha256.sum\r\n");
+     },
+     "sha256.sum on a disk is the disk's checksum list"},
     {"no setup program",
      [](DiskBuildTest& t, BuildInput&) { stdfs::remove(t.files_.At("SETUP.EXE")); },
      "the setup program"},

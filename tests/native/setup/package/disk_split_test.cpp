@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -160,6 +161,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitTest, ::testing::ValuesIn(kCases), [](const
   }
   return name;
 });
+
+// Each disk carries a list of its files, a line per file: the lines count in its capacity, in
+// whole units like any file, and only once per name.
+TEST(SplitWithLists, EachDisksListCountsInItsCapacity) {
+  SplitRequest request;
+  request.firstDisk = kFirst;  // 700 bytes, and their lines 2 × 10
+  request.scriptIndex = 1;
+  request.capacity = 1000;
+  request.unit = 1;
+  request.listLineBytes = [](std::string_view) { return std::uint64_t{10}; };
+  // Disk 1 takes 935 bytes with the marker that B needs in the script; without its line B would
+  // fit beside them (1000 bytes), with it disk 1 would take 1010.
+  request.entries = {Entry(1, "A", 200), Entry(2, "a", 200), Entry(3, "B", 65)};
+  SplitResult result = SplitOverDisks(request);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.diskOf, (std::vector<std::size_t>{0, 0, 1}));
+  EXPECT_EQ(result.used, (std::vector<std::uint64_t>{935, 75}));
+
+  // In units of 512 the list takes whole units: a line costs one more only when the list grows
+  // past its last unit.
+  request.firstDisk = {{"SETUP.EXE", 1}, {"SETUP.INI", 1}};
+  request.unit = 512;
+  request.capacity = 3072;
+  request.listLineBytes = [](std::string_view) { return std::uint64_t{200}; };
+  request.entries = {Entry(1, "A", 1), Entry(2, "B", 1), Entry(3, "C", 1)};
+  result = SplitOverDisks(request);
+  ASSERT_TRUE(result.ok) << result.error;
+  // Disk 1: 1024 for SETUP.EXE and SETUP.INI and 512 for their lines; A 512 and its line
+  // another unit (600 bytes of list); B 512 alone (800); C would be 512 more than the disk holds.
+  EXPECT_EQ(result.diskOf, (std::vector<std::size_t>{0, 0, 1}));
+  EXPECT_EQ(result.used, (std::vector<std::uint64_t>{3072, 1024}));
+
+  // A file that fits a disk alone but not with its line.
+  request.firstDisk = kFirst;
+  request.unit = 1;
+  request.capacity = 1000;
+  request.listLineBytes = [](std::string_view) { return std::uint64_t{10}; };
+  request.entries = {Entry(4, "BIG", 995)};
+  result = SplitOverDisks(request);
+  ASSERT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("File4 (BIG) takes 1005 bytes"), std::string::npos) << result.error;
+}
 
 TEST(AllocatedSize, RoundsUpToWholeUnits) {
   EXPECT_EQ(AllocatedSize(0, 512), 0u);

@@ -84,11 +84,13 @@ head -c 3000 /dev/urandom >files/PROG.EXE  # it does not shrink below 1 KiB
 printf '[ProgramID]\r\nID=T\r\n[CopyFile]\r\nFile1=(App)\\A.TXT\r\nFile2=(App)\\PROG.EX_\r\n' \
   >files/SETUP.INI
 expect 0 "a build from relative paths" build files/SETUP.INI --out set
-holds "the summary" out "KaedeDisk: 1 disk, 4 files in $work/set"
-for file in SETUP.EXE SETUP.INI A.TXT PROG.EX_; do
+holds "the summary" out "KaedeDisk: 1 disk, 5 files in $work/set"
+for file in SETUP.EXE SETUP.INI A.TXT PROG.EX_ SHA256.SUM; do
   [ -f "set/DISK1/$file" ] || { failures=$((failures + 1)); echo "FAIL: no set/DISK1/$file"; }
 done
 (cd set && sha256sum --quiet -c SHA256SUMS) || { failures=$((failures + 1)); echo "FAIL: SHA256SUMS"; }
+(cd set/DISK1 && sha256sum --quiet -c SHA256.SUM) ||
+  { failures=$((failures + 1)); echo "FAIL: DISK1/SHA256.SUM"; }
 cp -r set before
 expect 1 "a disk smaller than a file" build files/SETUP.INI --out set --disk-size 1K --unit 1 \
   --files files
