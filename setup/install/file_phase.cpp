@@ -193,11 +193,7 @@ bool InUse(platform::Error error) {
 platform::Error PutInPlace(const std::string& temporary, const std::string& destination,
                            InstallRun& run, RunHost& host, FileOutcome& outcome) {
   for (;;) {
-    platform::Error placed = fs::ReplaceOneFile(temporary, destination);
-    if (placed == platform::error::kAccessDenied && fs::FileExists(destination)) {
-      (void)fs::WriteAttributes(destination, fs::attr::kArchive);  // a write-protected file
-      placed = fs::ReplaceOneFile(temporary, destination);
-    }
+    const platform::Error placed = ReplaceForced(temporary, destination);
     if (placed.Ok() || !InUse(placed) || !fs::FileExists(destination)) return placed;
     run.Log("file in use: " + destination + ": " + SystemErrorText(placed));
     const Answer answer = Ask(host, QuestionKind::kFileInUse, destination);

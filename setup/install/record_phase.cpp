@@ -36,7 +36,8 @@ void CopyUninstaller(InstallRun& run) {
     return;
   }
   if (fs::FileAge(staged) > fs::FileAge(target)) {
-    if (const platform::Error copied = CopyFileForced(staged, target); copied.Failed()) {
+    // Whole or not at all: a part of a program would be started by every uninstall.
+    if (const platform::Error copied = CopyFileWhole(staged, target); copied.Failed()) {
       run.AddFailure("<SetupFile> ", target, copied);
     }
   }
@@ -152,7 +153,10 @@ void WriteSystemEntry(const RecordRequest& request, InstallRun& run,
 void StageUninstaller(InstallRun& run) {
   const std::string staged = StagedUninstaller(run);
   (void)DeleteFileForced(staged);
-  (void)CopyFileForced(platform::machine::ProgramPath(), staged);
+  // A copy that failed half-way (a full disk) is no uninstaller: none is better than a part.
+  if (CopyFileForced(platform::machine::ProgramPath(), staged).Failed()) {
+    (void)DeleteFileForced(staged);
+  }
 }
 
 void DiscardStagedUninstaller(const InstallRun& run) {

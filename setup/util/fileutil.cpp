@@ -61,6 +61,25 @@ platform::Error CopyToFreeTemporaryName(const std::string& source, const std::st
   return copied;
 }
 
+platform::Error ReplaceForced(const std::string& source, const std::string& target) {
+  platform::Error placed = fs::ReplaceOneFile(source, target);
+  if (placed == platform::error::kAccessDenied && fs::FileExists(target)) {
+    (void)fs::WriteAttributes(target, fs::attr::kArchive);  // a write-protected file
+    placed = fs::ReplaceOneFile(source, target);
+  }
+  return placed;
+}
+
+platform::Error CopyFileWhole(const std::string& source, const std::string& target) {
+  std::string temporary;
+  platform::Error error = CopyToFreeTemporaryName(source, target, temporary);
+  if (error.Failed()) return error;
+  (void)fs::WriteAttributes(temporary, fs::attr::kArchive);  // a read-only source's copy too
+  error = ReplaceForced(temporary, target);
+  if (error.Failed()) (void)fs::DiscardFile(temporary);
+  return error;
+}
+
 platform::Error DeleteFileForced(const std::string& file) {
   platform::Error error = fs::DeleteOneFile(file);
   if (error == platform::error::kAccessDenied) {

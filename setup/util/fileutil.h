@@ -18,6 +18,13 @@ platform::Error CopyFileForced(const std::string& source, const std::string& tar
 // whole. `temporary` is the name taken; on failure nothing of that name is left.
 platform::Error CopyToFreeTemporaryName(const std::string& source, const std::string& destination,
                                         std::string& temporary);
+// Copies under a temporary name beside the target (as above), then puts the whole copy in the
+// target's place in one step, replacing a write-protected target too: the target is either the
+// old file or the whole new one, never a part. The copy ends with the archive attribute only.
+platform::Error CopyFileWhole(const std::string& source, const std::string& target);
+// Puts `source` in the place of `target` in one step (both on one drive), replacing a
+// write-protected target too.
+platform::Error ReplaceForced(const std::string& source, const std::string& target);
 // Deletes the file even when it is write-protected.
 platform::Error DeleteFileForced(const std::string& file);
 // The folder holds at least one entry that is neither hidden nor system: every folder below a
