@@ -322,6 +322,18 @@ TEST_F(UninstallInformation, AFullDiskLeavesNoRecordAndNothingThatPointsAtOne) {
   EXPECT_GT(run_.failureCount, 0);  // the failure exit code
 }
 
+TEST_F(UninstallInformation, AnUninstallerThatCouldNotBeCopiedWholeIsNotInstalled) {
+  // The disk fills up while the program is put aside: no part of a program becomes the
+  // uninstaller that every entry starts.
+  platform::sim::SetWritableBytes('C', 5);
+  setup::StageUninstaller(run_);
+  platform::sim::SetWritableBytes('C', std::nullopt);
+  EXPECT_EQ(setup::WriteUninstallInformation(request_, run_, host_), PhaseEnd::kDone);
+  EXPECT_FALSE(fs::FileExists("C:\\WINDOWS\\UNKAEDE.EXE"));
+  EXPECT_NE(run_.failureText.find("<SetupFile> C:\\WINDOWS\\UNKAEDE.EXE"), std::string::npos);
+  EXPECT_TRUE(run_.recordWritten);  // the rest of the uninstall information is there
+}
+
 TEST_F(UninstallInformation, ANewerUninstallerStays) {
   Put("C:\\WINDOWS\\UNKAEDE.EXE", "newer");
   std::filesystem::last_write_time(
