@@ -43,17 +43,33 @@ static_assert(kDigestPiece <= 0xFFFFFFFFu);
 
 Error Failure(NTSTATUS status) { return Error(RtlNtStatusToDosError(status)); }
 
-// One SHA-256 computation: the provider and its hash object, closed together.
+// The provider, opened once for the process: opening it costs more than hashing a small file,
+// and an install checks every source.
+struct Provider {
+  UniqueHandle<AlgorithmTraits> algorithm;
+  NTSTATUS status = 0;
+};
+
+const Provider& Sha256Provider() {
+  static const Provider provider = [] {
+    Provider opened;
+    BCRYPT_ALG_HANDLE raw = nullptr;
+    opened.status = BCryptOpenAlgorithmProvider(&raw, BCRYPT_SHA256_ALGORITHM, nullptr, 0);
+    if (BCRYPT_SUCCESS(opened.status)) opened.algorithm.Reset(raw);
+    return opened;
+  }();
+  return provider;
+}
+
+// One SHA-256 computation: a hash object of the process's provider.
 class Sha256 {
  public:
   Error Open() {
-    BCRYPT_ALG_HANDLE rawAlgorithm = nullptr;
-    NTSTATUS status =
-        BCryptOpenAlgorithmProvider(&rawAlgorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0);
-    if (!BCRYPT_SUCCESS(status)) return Failure(status);
-    algorithm_.Reset(rawAlgorithm);
+    const Provider& provider = Sha256Provider();
+    if (!BCRYPT_SUCCESS(provider.status)) return Failure(provider.status);
     BCRYPT_HASH_HANDLE rawHash = nullptr;
-    status = BCryptCreateHash(algorithm_.Get(), &rawHash, nullptr, 0, nullptr, 0, 0);
+    const NTSTATUS status =
+        BCryptCreateHash(provider.algorithm.Get(), &rawHash, nullptr, 0, nullptr, 0, 0);
     if (!BCRYPT_SUCCESS(status)) return Failure(status);
     hash_.Reset(rawHash);
     return error::kSuccess;
@@ -80,8 +96,6 @@ class Sha256 {
   }
 
  private:
-  // Declared first, closed last: the hash object belongs to the provider.
-  UniqueHandle<AlgorithmTraits> algorithm_;
   UniqueHandle<HashTraits> hash_;
 };
 
@@ -109,11 +123,16 @@ Error FileSha256Hex(const std::string& path, std::string& hex) {
   if (!file) return LastError();
   Sha256 sha;
   if (const Error opened = sha.Open(); opened.Failed()) return opened;
-  const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kDigestPiece]);
+  // Read in pieces the heap serves from its own blocks: a piece of a megabyte would be memory of
+  // its own, asked from the system and given back for every file, which costs more than a small
+  // file's whole check.
+  constexpr std::size_t kReadPiece = 64 * 1024;
+  static_assert(kReadPiece <= kDigestPiece);
+  const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kReadPiece]);
   if (!buffer) return error::kNotEnoughMemory;
   for (;;) {
     DWORD got = 0;
-    if (!ReadFile(file.Get(), buffer.get(), static_cast<DWORD>(kDigestPiece), &got, nullptr)) {
+    if (!ReadFile(file.Get(), buffer.get(), static_cast<DWORD>(kReadPiece), &got, nullptr)) {
       return LastError();
     }
     if (got == 0) break;  // the end of the file

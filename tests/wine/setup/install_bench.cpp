@@ -2,7 +2,9 @@
 // CopyFileW over the same files, in the same run, rounds alternating. "small": 99 files of 1 to
 // 4 KiB with a pause of 1 ms after each (the smallest the script allows); "large": 20 files of
 // 10 MiB; a third argument "silent" runs without the pauses, as SETUP.EXE /S does. Prints the
-// median of each, the overhead per file and what a pause of 1 ms takes.
+// median of each, the overhead per file and what a pause of 1 ms takes. A fourth argument
+// "checksums" times, in the same rounds, the install run from the disk with its checksum list
+// (SHA256.SUM, each source checked before its copy) as well.
 
 #include <windows.h>
 
@@ -14,10 +16,12 @@
 
 #include "platform/core/services.h"
 #include "platform/core/text.h"
+#include "platform/files/digest.h"
 #include "platform/files/whole_file.h"
 #include "platform/ui/application.h"
 #include "platform/win32/platform.h"
 #include "platform/win32/wide_text.h"
+#include "setup/install/script/disk_checksums.h"
 #include "setup/install/setup_run.h"
 #include "setup/util/fileutil.h"
 #include "tests/wine/setup/bench_host.h"
@@ -66,6 +70,18 @@ Package MakePackage(const std::string& root, bool large) {
 
 bool silentRuns = false;  // "silent": as SETUP.EXE /S, no pause after a step
 
+std::string ChecksumList(const Package& package) {
+  std::vector<setup::DiskChecksum> files;
+  for (const std::string& name : package.names) {
+    setup::DiskChecksum file{name, {}};
+    (void)platform::fs::FileSha256Hex(package.disk + name, file.sha256);
+    files.push_back(file);
+  }
+  std::string text;
+  (void)setup::DiskChecksumsText(files, text);
+  return text;
+}
+
 double RunEngine(const Package& package, const std::string& target, const std::string& temp) {
   setup::SetupRequest request;
   request.script = setup::ScriptBytesReader(package.script);
@@ -112,6 +128,7 @@ int main(int argc, char** argv) {
   const bool large = argc > 1 && std::strcmp(argv[1], "large") == 0;
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   silentRuns = argc > 3 && std::strcmp(argv[3], "silent") == 0;
+  const bool checksums = argc > 4 && std::strcmp(argv[4], "checksums") == 0;
   platform::win32::InstallWin32Platform();
   wchar_t tempPath[MAX_PATH];
   GetTempPathW(MAX_PATH, tempPath);
@@ -119,17 +136,27 @@ int main(int argc, char** argv) {
   const Package package = MakePackage(root, large);
   const std::string engineTarget = root + "ENGINE\\";
   const std::string copyTarget = root + "COPY\\";
+  const std::string listPath = package.disk + setup::kDiskChecksumsName;
+  const std::string list = checksums ? ChecksumList(package) : std::string();
   std::vector<double> engine;
+  std::vector<double> checked;
   std::vector<double> copy;
-  // Which one goes first alternates: neither always finds the caches as the other left them.
+  const int turns = checksums ? 3 : 2;
+  // Which one goes first alternates: none always finds the caches as another left them.
   for (int round = 0; round < rounds; ++round) {
-    for (int turn = 0; turn < 2; ++turn) {
-      if ((round + turn) % 2 == 0) {
+    for (int turn = 0; turn < turns; ++turn) {
+      const int which = (round + turn) % turns;
+      if (which == 0) {
         engine.push_back(RunEngine(package, engineTarget, root));
         Clear(package, engineTarget);
-      } else {
+      } else if (which == 1) {
         copy.push_back(RunCopyLoop(package, copyTarget));
         Clear(package, copyTarget);
+      } else {
+        (void)platform::fs::WriteAll(listPath, list);
+        checked.push_back(RunEngine(package, engineTarget, root));
+        (void)setup::DeleteFileForced(listPath);
+        Clear(package, engineTarget);
       }
     }
   }
@@ -142,6 +169,13 @@ int main(int argc, char** argv) {
               engineMs / copyMs);
   std::printf("overhead per file: %.3f ms (%s)\n", (engineMs - copyMs) / files,
               silentRuns ? "silent, no pause" : "of which the pause after each file: 1 ms");
+  if (checksums) {
+    const double checkedMs = Median(checked);
+    std::printf(
+        "install run from a disk with its checksum list: %.1f ms   ratio %.2f to the run "
+        "without   %.3f ms per file for the checks\n",
+        checkedMs, checkedMs / engineMs, (checkedMs - engineMs) / files);
+  }
   BenchHost host;
   const double pauseStart = NowMs();
   for (int n = 0; n < 100; ++n) host.Pause(1);
