@@ -192,6 +192,19 @@ bool Key::IsEmpty() const {
   return true;
 }
 
+Error Key::SubkeyNames(std::vector<std::string>& names) const {
+  names.clear();
+  if (state_ == nullptr) return error::kInvalidParameter;
+  if (NodeOf(*state_) == nullptr) return error::kKeyDeleted;
+  const std::string prefix = sim::Id(state_->root, state_->path) + "\\";
+  for (const auto& [id, node] : sim::State().keys) {
+    // Only one level down: the keys below those are theirs to list.
+    if (id.rfind(prefix, 0) != 0 || id.find('\\', prefix.size()) != std::string::npos) continue;
+    names.push_back(node.path.substr(node.path.rfind('\\') + 1));
+  }
+  return error::kSuccess;
+}
+
 bool KeyExists(Root root, const std::string& path) {
   return sim::IsValidPath(path) && sim::State().keys.count(sim::Id(root, path)) != 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The system registry: keys below the four roots the setup program uses, opened keys that close
-// themselves, string, expandable string and 32-bit values, and whole subtrees deleted. Paths are
+// themselves, string, expandable string and 32-bit values, the keys below a key, and whole
+// subtrees deleted. Paths are
 // below a root ("SOFTWARE\Vendor"), texts UTF-8; an empty value name is the key's default value.
 // Nothing is thrown: every operation gives the platform's code. A path, name or string with a
 // null character in it is refused (error::kInvalidParameter): the platform would cut it there.
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/error.h"
 
@@ -41,6 +43,9 @@ class Key {
   [[nodiscard]] Error DeleteValue(const std::string& name);
   // Whether the key holds no value (the default one included) and no subkey.
   bool IsEmpty() const;
+  // The names of the keys directly below this one, in the platform's order. Read whole before
+  // any of them is deleted: a deletion during the listing would make it skip names.
+  [[nodiscard]] Error SubkeyNames(std::vector<std::string>& names) const;
 
   struct State;
 

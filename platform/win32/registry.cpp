@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <string_view>
 
 #include "platform/win32/registry_key.h"
@@ -152,6 +153,24 @@ bool Key::IsEmpty() const {
   // about the contents, and "empty" would invite the caller to delete what it could not see.
   if (status == ERROR_KEY_DELETED) return true;
   return status == ERROR_SUCCESS && subKeys == 0 && values == 0;
+}
+
+Error Key::SubkeyNames(std::vector<std::string>& names) const {
+  names.clear();
+  if (state_ == nullptr) return error::kInvalidParameter;
+  // A key's name holds at most 255 characters.
+  std::array<wchar_t, 256> name{};
+  for (DWORD index = 0;; ++index) {
+    DWORD length = static_cast<DWORD>(name.size());
+    const LSTATUS status = RegEnumKeyExW(state_->key.Get(), index, name.data(), &length, nullptr,
+                                         nullptr, nullptr, nullptr);
+    if (status == ERROR_NO_MORE_ITEMS) return error::kSuccess;
+    if (status != ERROR_SUCCESS) {
+      names.clear();  // a part of the list would pass for the whole
+      return FromStatus(status);
+    }
+    names.push_back(win32::Narrow(std::wstring_view(name.data(), length)));
+  }
 }
 
 bool KeyExists(Root root, const std::string& path) {

@@ -117,9 +117,9 @@ std::vector<EntryValue> EntryValues(const RecordRequest& request, const InstallR
   const std::string command =
       "\"" + uninstaller + "\" \"" + RecordPathIn(request.targetFolder) + "\"";
   std::vector<EntryValue> values = {
-      {"DisplayName", request.entryName},
-      {"UninstallString", command},
-      {"QuietUninstallString", command + " " + std::string(kSilentSwitch)},
+      {kEntryDisplayName, request.entryName},
+      {kEntryUninstallString, command},
+      {kEntryQuietUninstallString, command + " " + std::string(kSilentSwitch)},
       {"DisplayIcon", EntryIcon(run, uninstaller)},
       {"InstallLocation", AddBackslash(request.targetFolder, "B")},
       {"EstimatedSize", {}, InstalledKilobytes(run), true},
@@ -170,7 +170,7 @@ PhaseEnd WriteUninstallInformation(const RecordRequest& request, InstallRun& run
   for (const std::string& key : request.deleteKeys) {
     run.Record(run.deleteRegistry, "<Registry> ", key);
   }
-  const std::string uninstallKey = std::string(kUninstallKeyPrefix) + request.entryName;
+  const std::string uninstallKey = std::string(kUninstallListKey) + request.entryName;
   run.recordWritten = WriteRecord(request, run, uninstallKey);
   if (!run.recordWritten) {
     run.Log("no uninstall entry and no line in KAEDE07.INI: the record could not be written");

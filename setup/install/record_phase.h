@@ -13,8 +13,6 @@
 namespace setup {
 
 inline constexpr std::string_view kUninstallerName = "UNKAEDE.EXE";
-inline constexpr std::string_view kUninstallKeyPrefix =
-    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 struct RecordRequest {
   std::string targetFolder;  // TargetFolder: the folder box's text, as typed

@@ -140,19 +140,23 @@ void TfrmMain::FormActivate() {
     values_.exitCode = outcome.scriptUnreadable ? ExitCode::kScriptUnreadable : ExitCode::kFailed;
   }
   ApplyStartOutcome(outcome);
-  if (values_.commandLine.display != Display::kPassive) return;
-  unattendedStart_ = new platform::TTimer(this);
-  unattendedStart_->OnTimer = [this, outcome](platform::TComponent*) {
-    unattendedStart_->SetInterval(0);
-    StartUnattended(outcome);
+  const bool nothingToClick = outcome.state == StartState::kRecordGone;
+  if (values_.commandLine.display != Display::kPassive && !nothingToClick) return;
+  startByItself_ = new platform::TTimer(this);
+  startByItself_->OnTimer = [this, outcome](platform::TComponent*) {
+    startByItself_->SetInterval(0);
+    StartByItself(outcome);
   };
-  unattendedStart_->SetInterval(1);
+  startByItself_->SetInterval(1);
 }
 
-void TfrmMain::StartUnattended(const StartOutcome& outcome) {
+void TfrmMain::StartByItself(const StartOutcome& outcome) {
   switch (outcome.state) {
     case StartState::kFatal:
       EndRun();
+      return;
+    case StartState::kRecordGone:
+      TellRecordGone();
       return;
     case StartState::kReadme:
       fraReadme->SetVisible(false);
@@ -175,6 +179,14 @@ void TfrmMain::ApplyStartOutcome(const StartOutcome& outcome) {
     btnEvent->SetCaption(std::string(captions::kStartSetup));
     btnEnd->SetCaption(std::string(captions::kEnd));
     btnEnd->SetEnabled(true);
+    return;
+  }
+  if (outcome.state == StartState::kRecordGone) {
+    // Nothing to start: the notice comes by itself and the dialog then closes.
+    SetCaption(outcome.title);
+    backdrop_.ShowTitle(outcome.title);
+    btnEvent->SetCaption(std::string(captions::kStartUnsetup));
+    btnEnd->SetCaption(std::string(captions::kEndUnsetup));
     return;
   }
   txtFolder->SetText(outcome.folderText);
@@ -202,6 +214,7 @@ void TfrmMain::ApplyStartOutcome(const StartOutcome& outcome) {
       break;
     case StartState::kReady:
     case StartState::kFatal:
+    case StartState::kRecordGone:
       btnEvent->SetCaption(std::string(captions::kStartSetup));
       break;
   }
@@ -293,6 +306,12 @@ void TfrmMain::RunUnSetup() {
   (void)ProcessMessagesAndCheckAbort();  // a repaint: the uninstall has no abort
   const UninstallOutcome outcome = RunUninstall(MakeUninstallRequest(values_), *this);
   values_.programId = outcome.programId;
+  values_.exitCode = ExitCodeOf(outcome.Result());
+  EndRun();
+}
+
+void TfrmMain::TellRecordGone() {
+  const UninstallOutcome outcome = RunForGoneRecord(values_.firstArgument, *this);
   values_.exitCode = ExitCodeOf(outcome.Result());
   EndRun();
 }

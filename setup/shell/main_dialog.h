@@ -3,7 +3,8 @@
 // event button is the dialog's state: a click does what the caption says. The install run is an
 // engine below the dialog; the dialog is its RunHost and runs it inside the click that starts it.
 // Started with /PASSIVE it starts the run by itself, answers every question by the unattended
-// policy and closes when the run is over.
+// policy and closes when the run is over. Started with a record that is gone, it tells so (and
+// offers to remove the system's entry that still names the record) and closes.
 
 #include <string>
 #include <string_view>
@@ -84,21 +85,23 @@ class TfrmMain : public platform::TForm, public RunHost {
  private:
   void CreateControls();
   void ApplyStartOutcome(const StartOutcome& outcome);
-  // /PASSIVE: the run starts by itself, or the program ends when it cannot.
-  void StartUnattended(const StartOutcome& outcome);
+  // What starts without a click: the run of /PASSIVE (or the program's end when it cannot run),
+  // and the notice of a record that is gone.
+  void StartByItself(const StartOutcome& outcome);
   // A box of the dialog's own (not one of a run's questions).
   int ShowBox(std::string_view text, std::string_view caption, unsigned flags);
   void RunSetup();
   void RunUnSetup();
+  void TellRecordGone();
   // Every end of a run: closing is allowed from now on and the dialog closes.
   void EndRun();
   void AllowClosing();
 
   TfrmBack& backdrop_;
   SharedValues& values_;
-  // /PASSIVE: starts the run from the message loop once the dialog is up, so that the loop sees
-  // the end of the run and closes the dialog.
-  platform::TTimer* unattendedStart_ = nullptr;
+  // Starts what needs no click (StartByItself) from the message loop once the dialog is up, so
+  // that the loop sees its end and closes the dialog.
+  platform::TTimer* startByItself_ = nullptr;
   // Start-up runs once: every box the dialog shows activates it again when it goes.
   bool startedUp_ = false;
 };

@@ -33,6 +33,7 @@ UninstallRequest MakeUninstallRequest(const SharedValues& values) {
   request.tempFolder = values.tempFolder;
   request.windowsFolder = values.windowsFolder;
   request.systemFolder = values.systemFolder;
+  request.recordPath = values.firstArgument;
   return request;
 }
 

@@ -43,6 +43,8 @@ void RunSilently(SharedValues& values) {
   SilentHost host(values.log);
   if (outcome.state == StartState::kFatal) {
     values.exitCode = FatalStartCode(outcome);
+  } else if (outcome.state == StartState::kRecordGone) {
+    values.exitCode = ExitCodeOf(RunForGoneRecord(values.firstArgument, host).Result());
   } else if (values.runMode == RunMode::kUnsetup) {
     values.exitCode = ExitCodeOf(RunUninstall(MakeUninstallRequest(values), host).Result());
   } else {

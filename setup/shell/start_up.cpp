@@ -1,5 +1,7 @@
 #include "setup/shell/start_up.h"
 
+#include <cstdint>
+
 #include "platform/core/text.h"
 #include "platform/files/file_system.h"
 #include "platform/files/whole_file.h"
@@ -28,6 +30,8 @@ constexpr std::string_view kCannotContinue =
 constexpr std::string_view kUninstallMessage =
     "アンセットアップ（アンインストール）を行います．\r\r開始するには，"
     "「アンセットアップ開始（Ｓ）」を選択してください．\r";
+constexpr std::string_view kRecordGoneMessage =
+    "アンセットアップ（アンインストール）は既に行われています．\r";
 constexpr std::string_view kPlainSetupMessage = "セットアップを行います．\r";
 constexpr std::string_view kCloseOtherPrograms =
     "※　処理を開始する前に，必ずすべてのプログラムを終了させてください．";
@@ -65,21 +69,35 @@ void TakeMachineFolders(SharedValues& values, std::string& fatal) {
   values.programFilesFolder = ProgramFilesFolderOf(values.windowsFolder);
 }
 
+// The record named on the command line is not there at all (file or path not found): an
+// uninstall that has been made already, not a record that cannot be read. A record on a drive
+// that is not there now (a removable disk taken out) is not gone: the program may be on it still.
+bool RecordIsGone(const std::string& record) {
+  std::uint32_t attributes = 0;
+  const platform::Error found = fs::ReadAttributes(record, attributes);
+  if (found != platform::error::kFileNotFound && found != platform::error::kPathNotFound) {
+    return false;
+  }
+  if (record.size() < 2 || record[1] != ':') return true;
+  return fs::ReadAttributes(record.substr(0, 2) + "\\", attributes).Ok();
+}
+
 // The working copy: the script (or the record) copied into the temporary folder. A copy left
 // there by a run that never ended is deleted first, so that it can never stand in for the one
-// this run was started with; a copy that fails is as fatal as a missing script.
-void MakeWorkingCopy(SharedValues& values, std::string& fatal) {
+// this run was started with; a copy that fails is as fatal as a missing script. A record that is
+// gone makes no copy and is no fatal start: `recordGone` tells.
+void MakeWorkingCopy(SharedValues& values, std::string& fatal, bool& recordGone) {
   const bool setupMode = values.runMode == RunMode::kSetup;
   const std::string original =
       setupMode ? InFolder(values.sourceFolder, kScriptName) : values.firstArgument;
   values.scriptFile = InFolder(values.tempFolder, setupMode ? kScriptName : kRecordName);
   values.scriptIsOriginal = SamePath(original, values.scriptFile);
+  if (!values.scriptIsOriginal) (void)DeleteFileForced(values.scriptFile);
+  recordGone = !setupMode && RecordIsGone(original);
+  if (recordGone) return;
   bool copyFailed = false;
-  if (!values.scriptIsOriginal) {
-    (void)DeleteFileForced(values.scriptFile);
-    if (!setupMode || fs::FileExists(original)) {
-      copyFailed = CopyFileForced(original, values.scriptFile).Failed();
-    }
+  if (!values.scriptIsOriginal && (!setupMode || fs::FileExists(original))) {
+    copyFailed = CopyFileForced(original, values.scriptFile).Failed();
   }
   if (copyFailed || !fs::FileExists(values.scriptFile)) fatal += std::string(kFatalScript) + "\r";
 }
@@ -159,10 +177,19 @@ StartOutcome StartUp(SharedValues& values) {
   TakeMachineFolders(values, fatal);
   values.runMode =
       FileNamePart(values.firstArgument) == kRecordName ? RunMode::kUnsetup : RunMode::kSetup;
-  MakeWorkingCopy(values, fatal);
+  bool recordGone = false;
+  MakeWorkingCopy(values, fatal, recordGone);
+  // Where the program cannot work at all, a gone record is told as it always was.
+  if (!fatal.empty() && recordGone) fatal += std::string(kFatalScript) + "\r";
   if (!fatal.empty()) {
     outcome.message = fatal + "\r" + std::string(kCannotContinue);
     outcome.scriptUnreadable = ScriptUnreadable(fatal);
+    return outcome;
+  }
+  if (recordGone) {
+    outcome.state = StartState::kRecordGone;
+    outcome.message = std::string(kRecordGoneMessage);
+    outcome.title = values.unsetupTitle;
     return outcome;
   }
 
@@ -201,6 +228,10 @@ std::vector<std::string> StartLogLines(const SharedValues& values, const StartOu
   };
   if (outcome.state == StartState::kFatal) {
     lines.push_back("start-up failed: " + outcome.message);
+    return lines;
+  }
+  if (outcome.state == StartState::kRecordGone) {
+    lines.push_back("the record is not there: " + values.firstArgument);
     return lines;
   }
   lines.push_back("title: " + outcome.title + ", program ID: " + values.programId +

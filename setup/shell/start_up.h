@@ -11,22 +11,27 @@
 
 namespace setup {
 
-// The four states in which the dialog can wait after start-up.
+// The four states in which the dialog can wait after start-up, and the one in which nothing is
+// left to wait for.
 enum class StartState {
   kFatal,      // the program cannot work: only the end button can be used
   kReadme,     // setup, with the readme shown first
   kReady,      // setup, ready to start
   kUninstall,  // uninstall, ready to start
+  // uninstall with a record that is not there: the program has been uninstalled already; the
+  // user is told so (RunForGoneRecord) and the program ends
+  kRecordGone,
 };
 
 struct StartOutcome {
   StartState state = StartState::kFatal;
-  bool scriptUnreadable = false;  // fatal because the script (or the record) cannot be read
-  std::string message;            // lblMessage; "\r" breaks a line
-  std::string title;              // of the dialog and the backdrop; empty in the fatal state
-  std::string folderText;         // txtFolder
-  bool optionsEnabled = false;    // txtFolder, btnRefer and chkOverWrite (setup mode)
-  ShortcutBoxes enabledBoxes;     // the shortcut boxes the user may change
+  // fatal because the script (or a record that is there) cannot be read
+  bool scriptUnreadable = false;
+  std::string message;          // lblMessage; "\r" breaks a line
+  std::string title;            // of the dialog and the backdrop; empty in the fatal state
+  std::string folderText;       // txtFolder
+  bool optionsEnabled = false;  // txtFolder, btnRefer and chkOverWrite (setup mode)
+  ShortcutBoxes enabledBoxes;   // the shortcut boxes the user may change
   std::vector<std::string> readmeLines;
   std::string readmeTitle;
 };

@@ -18,6 +18,35 @@ bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
+std::string_view SkipBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+// The first word of the command: a quoted text, or the text up to `end`; `rest` is what follows.
+std::string_view TakeWord(std::string_view text, std::string_view end, std::string_view& rest) {
+  if (!text.empty() && text.front() == '"') {
+    const std::size_t close = text.find('"', 1);
+    if (close == std::string_view::npos) {
+      rest = {};
+      return text.substr(1);
+    }
+    rest = text.substr(close + 1);
+    return text.substr(1, close - 1);
+  }
+  const std::size_t stop = text.find(end);
+  rest = stop == std::string_view::npos ? std::string_view() : text.substr(stop);
+  std::string_view word = text.substr(0, stop);
+  return word.substr(0, word.find_last_not_of(' ') + 1);
+}
+
+// Upper-cased with one trailing backslash.
+std::string FolderKey(std::string_view folder) {
+  return MapString(AddBackslash(folder, "B"), kLcmapUppercase);
+}
+
+bool IsDriveRoot(std::string_view folder) { return RemoveBackslash(folder, "B").size() <= 2; }
+
 }  // namespace
 
 RecordedFile SplitRecordedFile(std::string_view entry) {
@@ -57,6 +86,31 @@ std::optional<std::string> UninstallEntryKey(std::string_view recordedKey) {
     return std::nullopt;
   }
   return std::string(path);
+}
+
+std::optional<std::string> RecordOfUninstallCommand(std::string_view command) {
+  std::string_view rest;
+  if (TakeWord(SkipBlanks(command), " ", rest).empty()) return std::nullopt;
+  const std::string_view argument = SkipBlanks(rest);
+  if (argument.starts_with('/')) return std::nullopt;  // only switches follow the program
+  const std::string_view record = TakeWord(argument, " /", rest);
+  if (record.empty()) return std::nullopt;
+  return std::string(record);
+}
+
+std::vector<std::string> MadeParentsToRemove(std::string_view setupFolder,
+                                             const std::vector<std::string>& parents) {
+  std::vector<std::string> removable;
+  if (setupFolder.empty()) return removable;
+  const std::string target = FolderKey(setupFolder);
+  for (const std::string& parent : parents) {
+    const std::string level = FolderKey(parent);
+    if (IsDriveRoot(parent) || level.size() >= target.size() || !target.starts_with(level)) {
+      continue;
+    }
+    removable.push_back(parent);
+  }
+  return removable;
 }
 
 std::optional<RecordedRelate> ParseRecordedRelate(std::string_view entry) {

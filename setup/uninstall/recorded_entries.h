@@ -8,8 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "setup/install/script/registry_entry.h"
+#include "setup/install/script/uninstall_record.h"
 
 namespace setup {
 
@@ -45,15 +47,25 @@ bool IsSharedComponent(const RecordedFile& file, std::string_view windowsFolder,
 // that names a root itself.
 std::optional<RegistryKeyPath> RecordedKeyToDelete(std::string_view entry);
 
-// The folder below the local machine's root where the system lists uninstallable programs.
-inline constexpr std::string_view kUninstallListKey =
-    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-
 // [UnSetupRegistryKey] Key as the key to delete below the local machine's root: only an entry of
 // the system's uninstall list, which is all the install writes there. Anything else (missing,
 // empty, the list itself, another key) gives nothing: deleting it could take a whole branch of
 // the machine's settings with it.
 std::optional<std::string> UninstallEntryKey(std::string_view recordedKey);
+
+// The record an entry of the system's uninstall list starts the uninstaller with: the argument
+// after the program in its UninstallString, which the install writes as
+// "<uninstaller>" "<record>", both quoted. Either may also stand without quotes: the program then
+// ends at the first blank, the record at the next " /" (the switches that may follow) or at the
+// end. Nothing for a command without a record.
+std::optional<std::string> RecordOfUninstallCommand(std::string_view command);
+
+// [SetupFolder] Parent entries (as ReadRecordList gives them, innermost first) that the run may
+// remove when they are empty: only levels above the setup folder, never a drive's root. An entry
+// of a tampered record that names any other folder is left out, so that the run never touches a
+// folder the install did not make on the way to its target.
+std::vector<std::string> MadeParentsToRemove(std::string_view setupFolder,
+                                             const std::vector<std::string>& parents);
 
 // A [RestoreRelate] entry: an extension and the file type its key had before the install.
 struct RecordedRelate {

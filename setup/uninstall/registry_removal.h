@@ -1,9 +1,12 @@
 #pragma once
 // The registry keys the uninstall run deletes: the record's [DeleteRegistry] keys and the
-// program's entry in the system's uninstall list. Nothing is reported, whatever the outcome: a
-// key that stays harms no file the user keeps.
+// program's entry in the system's uninstall list; and, when the record is gone, the entries of
+// that list that still name it. Nothing is reported, whatever the outcome: a key that stays harms
+// no file the user keeps.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "setup/util/slot_list.h"
 
@@ -19,5 +22,18 @@ void DeleteRecordedKeys(const SlotList& keys);
 // [UnSetupRegistryKey] Key of the record, below the local machine's root; only an entry of the
 // system's uninstall list is deleted (UninstallEntryKey), anything else is left.
 void DeleteUninstallEntry(std::string_view recordedKey);
+
+// An entry of the system's uninstall list.
+struct ListedEntry {
+  std::string key;          // below the local machine's root, kUninstallListKey and its name
+  std::string displayName;  // its DisplayName, or its name when it has none
+};
+
+// The entries whose UninstallString starts the uninstaller with `recordPath` (compared without
+// regard to case), in the list's order. Nothing when the list cannot be read.
+std::vector<ListedEntry> EntriesNamingRecord(std::string_view recordPath);
+
+// One entry that EntriesNamingRecord found, with everything below it; true when it is gone.
+bool DeleteListedEntry(const ListedEntry& entry);
 
 }  // namespace setup

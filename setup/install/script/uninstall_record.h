@@ -42,6 +42,15 @@ inline constexpr std::string_view kRecordProgramIdKey = "ID";
 inline constexpr std::string_view kRecordEntrySection = "UnSetupRegistryKey";
 inline constexpr std::string_view kRecordEntryKey = "Key";
 
+// The system's list of uninstallable programs, below HKEY_LOCAL_MACHINE, where the install adds
+// the entry that [UnSetupRegistryKey] names; the value names are the system's own, spelled here
+// once for the install that writes them and the uninstall that reads them back.
+inline constexpr std::string_view kUninstallListKey =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+inline constexpr char kEntryDisplayName[] = "DisplayName";
+inline constexpr char kEntryUninstallString[] = "UninstallString";
+inline constexpr char kEntryQuietUninstallString[] = "QuietUninstallString";
+
 // One of the record's numbered lists: "[section]" with keyWord1, keyWord2 … from 1 without gaps.
 struct RecordList {
   std::string_view section;

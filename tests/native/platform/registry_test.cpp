@@ -1,12 +1,14 @@
 // The simulated registry refuses what the platform would cut short, as the Win32 back end does:
 // a path that names the root (or becomes one when cut at a null character), and names and
-// strings with a null character in them.
+// strings with a null character in them. It lists a key's subkeys as the platform does: one
+// level, by the names they were made with.
 
 #include "platform/system/registry.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/sim/registry.h"
 
@@ -59,6 +61,40 @@ TEST_F(SimRegistry, NamesAndTextsWithANullCharacterAreRefusedNotCut) {
   ASSERT_EQ(key.SetString("Name", "stays"), error::kSuccess);
   EXPECT_EQ(key.DeleteValue(cutName), error::kInvalidParameter);
   EXPECT_EQ(key.ReadString("Name"), "stays");
+}
+
+// Only the level right below is listed, each name as it was made; another root and a key whose
+// name merely begins the same are not below it.
+TEST_F(SimRegistry, SubkeysAreTheKeysOneLevelDownByTheNamesTheyWereMadeWith) {
+  const char* made[] = {"Software\\List\\Viewer", "SOFTWARE\\LIST\\editor\\Settings",
+                        "Software\\List\\Empty", "Software\\ListMore\\Other", "Software\\List2"};
+  for (const char* path : made) {
+    registry::Key key;
+    ASSERT_EQ(registry::Key::Create(Root::kCurrentUser, path, key), error::kSuccess) << path;
+  }
+  registry::Key elsewhere;
+  ASSERT_EQ(registry::Key::Create(Root::kLocalMachine, "Software\\List\\Machine", elsewhere),
+            error::kSuccess);
+
+  registry::Key list;
+  ASSERT_EQ(registry::Key::Open(Root::kCurrentUser, "software\\list", list), error::kSuccess);
+  std::vector<std::string> names{"stale"};
+  ASSERT_EQ(list.SubkeyNames(names), error::kSuccess);
+  EXPECT_EQ(names, (std::vector<std::string>{"editor", "Empty", "Viewer"}));
+
+  registry::Key empty;
+  ASSERT_EQ(registry::Key::Open(Root::kCurrentUser, "Software\\List\\Empty", empty),
+            error::kSuccess);
+  ASSERT_EQ(empty.SubkeyNames(names), error::kSuccess);
+  EXPECT_TRUE(names.empty());
+
+  // A key deleted under the open one lists nothing, and says why.
+  ASSERT_EQ(registry::DeleteTree(Root::kCurrentUser, "Software\\List"), error::kSuccess);
+  names = {"stale"};
+  EXPECT_EQ(list.SubkeyNames(names), error::kKeyDeleted);
+  EXPECT_TRUE(names.empty());
+  registry::Key closed;
+  EXPECT_EQ(closed.SubkeyNames(names), error::kInvalidParameter);
 }
 
 }  // namespace

@@ -287,7 +287,7 @@ TEST_F(UninstallInformation, WhatCannotBeWrittenIsReported) {
   EXPECT_EQ(Record("SetupFolder", "Folder"), "C:\\APP\\");  // the old record, whole
   EXPECT_FALSE(fs::FileExists("C:\\WINDOWS\\KAEDE07.INI"));
   EXPECT_FALSE(platform::registry::KeyExists(
-      Root::kLocalMachine, std::string(setup::kUninstallKeyPrefix) + "ビューア削除"));
+      Root::kLocalMachine, std::string(setup::kUninstallListKey) + "ビューア削除"));
 
   // A record written, an entry that may not be: the entry's own failure line.
   ASSERT_EQ(fs::RemoveFolder("C:\\APP\\UNSETUP.$$$"), platform::error::kSuccess);
@@ -310,7 +310,7 @@ TEST_F(UninstallInformation, AFullDiskLeavesNoRecordAndNothingThatPointsAtOne) {
   EXPECT_FALSE(fs::FileExists("C:\\APP\\UNSETUP.$$$"));
   EXPECT_FALSE(fs::FileExists("C:\\WINDOWS\\KAEDE07.INI"));
   EXPECT_FALSE(platform::registry::KeyExists(
-      Root::kLocalMachine, std::string(setup::kUninstallKeyPrefix) + "ビューア削除"));
+      Root::kLocalMachine, std::string(setup::kUninstallListKey) + "ビューア削除"));
   EXPECT_NE(run_.failureText.find("<SetupFile> C:\\APP\\UNSETUP.INI"), std::string::npos);
 
   run_test::FakeHost host;

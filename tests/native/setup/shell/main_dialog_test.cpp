@@ -1,6 +1,7 @@
 // The setup dialog and its backdrop on the simulated platform: the states after start-up, what
 // a click does by the button's caption, the close query, the folder picker, a whole install run
-// with an abort, the continue handshake and the backdrop's first sizing.
+// with an abort, the continue handshake, the backdrop's first sizing, and the uninstall's ends:
+// a file in use and a record that is gone.
 
 #include "setup/shell/main_dialog.h"
 
@@ -9,8 +10,11 @@
 #include "platform/core/text.h"
 #include "platform/files/file_system.h"
 #include "platform/files/whole_file.h"
+#include "platform/sim/file_faults.h"
 #include "platform/sim/machine.h"
 #include "platform/sim/platform.h"
+#include "platform/sim/registry.h"
+#include "platform/system/registry.h"
 #include "platform/ui/application.h"
 #include "setup/shell/backdrop.h"
 #include "tests/native/setup/shell/setup_machine_fixture.h"
@@ -42,6 +46,8 @@ class MainDialog : public SetupMachine {
   void TearDown() override {
     dialog_.reset();
     backdrop_.reset();
+    platform::sim::ClearFileFaults();
+    platform::sim::ClearRegistry();
     platform::Application().Restart();
     SetupMachine::TearDown();
   }
@@ -342,6 +348,101 @@ TEST_F(MainDialog, TheDialogEndsWithTheExitCodeOfWhatHappened) {
   ASSERT_EQ(fs::DeleteOneFile("C:\\DISK\\SETUP.INI"), platform::error::kSuccess);
   Open();
   EXPECT_EQ(values_.exitCode, setup::ExitCode::kScriptUnreadable);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kViewerRecord =
+    "[Title]\nUnSetup=ビューア削除\n[SetupFolder]\nFolder=C:\\Viewer\\\n[ProgramID]\nID=V\n"
+    "[DeleteFile]\nFile1=C:\\Viewer\\VIEWER.EXE\nFile2=C:\\Viewer\\UNSETUP.INI\n";
+
+// A program that still runs from the folder: its file goes at the restart, and the run's exit
+// code says that one is needed.
+TEST_F(MainDialog, AnUninstallWhoseProgramRunsEndsWaitingForTheRestart) {
+  ASSERT_EQ(fs::MakeFolder("C:\\Viewer"), platform::error::kSuccess);
+  Put("C:\\Viewer\\VIEWER.EXE", "exe");
+  Put("C:\\Viewer\\UNSETUP.INI", kViewerRecord);
+  platform::sim::HoldOpen("C:\\Viewer\\VIEWER.EXE");
+  values_.commandLine.recordPath = "C:\\Viewer\\UNSETUP.INI";
+  platform::sim::SetMachine(machine_);
+  setup::TfrmMain& dialog = Open();
+  Press(*dialog.btnEvent);
+  ASSERT_EQ(sim_.windows.shownBoxes.size(), 1u);  // the restart's notice, not the completion
+  EXPECT_EQ(sim_.windows.shownBoxes[0].caption, "情報");
+  EXPECT_EQ(sim_.windows.shownBoxes[0].flags, mb::kOk | mb::kIconWarning);
+  EXPECT_EQ(values_.exitCode, setup::ExitCode::kRestartNeeded);
+  EXPECT_EQ(dialog.ModalResult(), platform::mrOk);
+  EXPECT_EQ(platform::sim::RestartOperations().size(), 2u);  // the file, then the folder
+}
+
+// Started from the system's list after the program was uninstalled: the notice says so, the
+// entry that still names the record (in another case) is offered for removal, an entry of
+// another program's record is never touched, and the dialog closes with nothing left to do.
+TEST_F(MainDialog, ARecordThatIsGoneIsToldItsStaleEntryOfferedAndTheDialogCloses) {
+  const std::string list = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+  const struct {
+    const char* title;
+    const char* switches;
+    bool listed;               // the entry naming the record is in the list
+    std::vector<int> answers;  // to the boxes shown, in order
+    std::vector<std::string> captions;
+    bool entryStays;
+  } cases[] = {
+      {"removed on yes", "", true, {mb::kIdOk, mb::kIdYes}, {"情報", "確認"}, false},
+      {"kept on no", "", true, {mb::kIdOk, mb::kIdNo}, {"情報", "確認"}, true},
+      {"no entry names it", "", false, {mb::kIdOk}, {"情報"}, false},
+      {"/PASSIVE: no box, the entry goes", "/PASSIVE", true, {}, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    TearDown();
+    SetUp();
+    const auto entry = [&](const std::string& name, const std::string& display,
+                           const std::string& record) {
+      platform::registry::Key key;
+      ASSERT_EQ(platform::registry::Key::Create(platform::registry::Root::kLocalMachine,
+                                                list + name, key),
+                platform::error::kSuccess);
+      const std::string command = "\"C:\\WINDOWS\\UNKAEDE.EXE\" \"" + record + "\"";
+      ASSERT_TRUE(key.SetString("DisplayName", display).Ok());
+      ASSERT_TRUE(key.SetString("UninstallString", command).Ok());
+      ASSERT_TRUE(key.SetString("QuietUninstallString", command + " /S").Ok());
+    };
+    if (c.listed) entry("Viewer", "ビューア", "c:\\viewer\\unsetup.ini");
+    entry("Other", "別のプログラム", "C:\\Other\\UNSETUP.INI");
+    values_ = setup::SharedValues();
+    values_.commandLine = setup::ParseCommandLine(std::string(c.switches));
+    values_.commandLine.recordPath = "C:\\Viewer\\UNSETUP.INI";
+    const std::size_t shownBefore = sim_.windows.shownBoxes.size();
+    sim_.windows.boxAnswers.assign(c.answers.begin(), c.answers.end());
+
+    setup::TfrmMain& dialog = Open();
+    EXPECT_EQ(dialog.ShowModal(), platform::mrOk);
+
+    std::vector<std::string> captions;
+    std::vector<std::string> texts;
+    for (std::size_t i = shownBefore; i < sim_.windows.shownBoxes.size(); ++i) {
+      captions.push_back(sim_.windows.shownBoxes[i].caption);
+      texts.push_back(sim_.windows.shownBoxes[i].text);
+    }
+    EXPECT_EQ(captions, c.captions);
+    // The notice names the record, the question the entry as the system's list shows it.
+    if (!texts.empty()) {
+      EXPECT_NE(texts[0].find("C:\\Viewer\\UNSETUP.INI"), std::string::npos) << texts[0];
+    }
+    if (texts.size() > 1) {
+      EXPECT_NE(texts[1].find("ビューア"), std::string::npos) << texts[1];
+    }
+    EXPECT_EQ(values_.exitCode, setup::ExitCode::kSuccess);
+    EXPECT_EQ(
+        platform::registry::KeyExists(platform::registry::Root::kLocalMachine, list + "Viewer"),
+        c.entryStays);
+    EXPECT_TRUE(
+        platform::registry::KeyExists(platform::registry::Root::kLocalMachine, list + "Other"));
+    EXPECT_TRUE(backdrop_->Enabled());
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // SETUP.EXE /S on the simulated machine: a whole install and uninstall without a window, its
-// log, the complete uninstall entry, and the exit code of each way it can end.
+// log, the complete uninstall entry, the exit code of each way it can end, and the uninstall's
+// ends under faults: a program still running, a record that is gone.
 
 #include "setup/shell/silent_run.h"
 
@@ -7,6 +8,7 @@
 
 #include <filesystem>
 
+#include "platform/sim/file_faults.h"
 #include "platform/sim/registry.h"
 #include "platform/sim/shell.h"
 #include "setup/shell/run_requests.h"
@@ -39,6 +41,7 @@ class SilentRun : public SetupMachine {
     Put("C:\\SET\\DISK2\\DATA.TXT", "data on disk 2");
   }
   void TearDown() override {
+    platform::sim::ClearFileFaults();
     platform::sim::ClearRegistry();
     platform::sim::ResetShell();
     SetupMachine::TearDown();
@@ -160,6 +163,94 @@ TEST_F(SilentRun, ALogThatCannotBeMadeMovesToTheDefaultPlace) {
       << log;
   EXPECT_NE(log.find("exit code 0 (success)"), std::string::npos);
   EXPECT_EQ(Get("C:\\Program Files\\Viewer\\VIEWER.EXE"), "viewer");
+}
+
+}  // namespace
+
+namespace {
+
+// The entry's quiet command, as the system's list runs it, with the log asked for.
+class SilentUninstall : public SilentRun {
+ protected:
+  static constexpr const char* kProgram = "C:\\Program Files\\Viewer\\VIEWER.EXE";
+  static constexpr const char* kLog = "C:\\UNSETUP RUN.LOG";
+
+  ExitCode Uninstall(const std::string& quietCommand) {
+    machine_.programPath = "C:\\WINDOWS\\UNKAEDE.EXE";
+    (void)fs::DeleteOneFile(kLog);
+    return Run(quietCommand.substr(quietCommand.find(' ') + 1) + " /LOG=" + kLog);
+  }
+  static std::string Log() { return Get(kLog); }
+  static bool HasLine(const std::string& line) { return Log().find(line) != std::string::npos; }
+};
+
+// The program runs while it is uninstalled: its file (and the folder it keeps) go at the restart,
+// 3010; when the system will not take them, 1603 and the entry stays, and the same command later
+// finishes the uninstall with 0.
+TEST_F(SilentUninstall, AProgramThatStillRunsWaitsForTheRestartOrForALaterRun) {
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "the restart refused" : "the restart taken");
+    platform::sim::ClearFileFaults();
+    machine_.programPath = "C:\\SET\\DISK1\\SETUP.EXE";
+    Script({}, true);
+    ASSERT_EQ(Run("/S"), ExitCode::kSuccess);
+    const std::string quiet = Value("QuietUninstallString");
+    platform::sim::HoldOpen(kProgram);
+    platform::sim::RefuseRestartOperations(refused);
+
+    EXPECT_EQ(Uninstall(quiet), refused ? ExitCode::kFailed : ExitCode::kRestartNeeded);
+    EXPECT_TRUE(HasLine(refused ? "exit code 1603 (failed)" : "exit code 3010")) << Log();
+    EXPECT_EQ(HasLine(std::string("file deleted at the next restart: ") + kProgram), !refused);
+    EXPECT_EQ(HasLine("notice: uninstall unfinished: C:\\Program Files\\Viewer\\UNSETUP.INI"),
+              refused);
+    EXPECT_EQ(Value("DisplayName"), refused ? "ビューア" : "(none)");
+    EXPECT_EQ(fs::FileExists("C:\\Program Files\\Viewer\\UNSETUP.INI"), refused);
+
+    if (refused) {
+      platform::sim::LetGo(kProgram);
+      platform::sim::RefuseRestartOperations(false);
+      EXPECT_EQ(Uninstall(quiet), ExitCode::kSuccess);
+      EXPECT_EQ(Value("DisplayName"), "(none)");
+    } else {
+      platform::sim::Restart();
+    }
+    EXPECT_FALSE(fs::FileSearch("C:\\Program Files\\Viewer").Found());
+  }
+}
+
+// Started by an entry whose record is gone: nothing to do, 0; an entry that names the record (in
+// another case) goes by the policy, one that names another program's record stays.
+TEST_F(SilentUninstall, ARecordThatIsGoneEndsAtOnceAndTheEntryNamingItGoes) {
+  const std::string list = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+  const auto entry = [&](const std::string& name, const std::string& record) {
+    platform::registry::Key key;
+    ASSERT_TRUE(platform::registry::Key::Create(Root::kLocalMachine, list + name, key).Ok());
+    ASSERT_TRUE(key.SetString("DisplayName", name).Ok());
+    ASSERT_TRUE(
+        key.SetString("UninstallString", "\"C:\\WINDOWS\\UNKAEDE.EXE\" \"" + record + "\"").Ok());
+  };
+  for (const bool listed : {true, false}) {
+    SCOPED_TRACE(listed ? "an entry names it" : "no entry names it");
+    platform::sim::ClearRegistry();
+    if (listed) entry("Viewer", "C:\\PROGRAM FILES\\VIEWER\\UNSETUP.INI");
+    entry("Other", "C:\\Program Files\\Other\\UNSETUP.INI");
+
+    EXPECT_EQ(Uninstall("x \"C:\\Program Files\\Viewer\\UNSETUP.INI\" /S"), ExitCode::kSuccess);
+
+    EXPECT_FALSE(platform::sim::RegistryKeys(Root::kLocalMachine).empty());
+    EXPECT_FALSE(ReadRegistryValue(Root::kLocalMachine, list + "Viewer", "DisplayName"));
+    EXPECT_TRUE(ReadRegistryValue(Root::kLocalMachine, list + "Other", "DisplayName"));
+    EXPECT_TRUE(
+        HasLine("notice: already uninstalled: C:\\Program Files\\Viewer\\UNSETUP.INI "
+                "[policy]"))
+        << Log();
+    EXPECT_EQ(HasLine("question: remove the entry left in the system's list: Viewer -> yes "
+                      "[policy]"),
+              listed);
+    EXPECT_EQ(HasLine("uninstall entry deleted: " + list + "Viewer"), listed);
+    EXPECT_TRUE(HasLine("exit code 0 (success)"));
+    EXPECT_FALSE(fs::FileExists("C:\\TEMP\\UNSETUP.INI"));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Start-up on the simulated machine: the four states the dialog can wait in, the fatal lines,
-// the working copy of the script and the initial folder.
+// Start-up on the simulated machine: the four states the dialog can wait in and the record that
+// is gone, the fatal lines, the working copy of the script and the initial folder.
 
 #include "setup/shell/start_up.h"
 
@@ -137,7 +137,7 @@ TEST_F(StartUp, AStaleWorkingCopyIsNeverUsed) {
   // Left by a run that never ended: another program's record.
   Put("C:\\TEMP\\UNSETUP.INI", "[ProgramID]\nID=OTHER\n");
   values_.commandLine.recordPath = "C:\\GONE\\UNSETUP.INI";
-  EXPECT_EQ(Start().state, StartState::kFatal);
+  EXPECT_EQ(Start().state, StartState::kRecordGone);
   EXPECT_FALSE(fs::FileExists("C:\\TEMP\\UNSETUP.INI"));
 
   // And a stale setup script without a script on the disk.
@@ -145,6 +145,43 @@ TEST_F(StartUp, AStaleWorkingCopyIsNeverUsed) {
   Put("C:\\TEMP\\SETUP.INI", "[Title]\nSetup=OLD\n");
   EXPECT_EQ(Start().state, StartState::kFatal);
   EXPECT_FALSE(fs::FileExists("C:\\TEMP\\SETUP.INI"));
+}
+
+// Only a record that is not there at all tells of an uninstall made already; one that is there
+// but cannot be read, one on a drive that is not there, or a machine without its folders, stays a
+// fatal start.
+TEST_F(StartUp, ARecordThatIsGoneIsNoFatalStartButOneThatCannotBeReadIs) {
+  ASSERT_EQ(fs::MakeFolder("C:\\APP"), platform::error::kSuccess);
+  ASSERT_EQ(fs::MakeFolder("C:\\APP\\FOLDER"), platform::error::kSuccess);
+  ASSERT_EQ(fs::MakeFolder("C:\\APP\\FOLDER\\UNSETUP.INI"), platform::error::kSuccess);
+  const struct {
+    const char* record;
+    bool windows;
+    StartState state;
+    bool unreadable;
+  } cases[] = {
+      {"C:\\APP\\UNSETUP.INI", true, StartState::kRecordGone, false},
+      {"C:\\NOWHERE\\UNSETUP.INI", true, StartState::kRecordGone, false},
+      {"C:\\APP\\FOLDER\\UNSETUP.INI", true, StartState::kFatal, true},
+      // A drive that is not there now may hold the program still.
+      {"Q:\\APP\\UNSETUP.INI", true, StartState::kFatal, true},
+      {"C:\\APP\\UNSETUP.INI", false, StartState::kFatal, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    values_ = setup::SharedValues();
+    values_.commandLine.recordPath = c.record;
+    machine_.windowsFolder = c.windows ? "C:\\WINDOWS" : "";
+    const setup::StartOutcome outcome = Start();
+    EXPECT_EQ(outcome.state, c.state);
+    EXPECT_EQ(outcome.scriptUnreadable, c.unreadable);
+    EXPECT_EQ(values_.runMode, RunMode::kUnsetup);
+    EXPECT_FALSE(fs::FileExists("C:\\TEMP\\UNSETUP.INI"));
+    const std::vector<std::string> log = setup::StartLogLines(values_, outcome);
+    if (c.state == StartState::kRecordGone) {
+      EXPECT_EQ(log.back(), std::string("the record is not there: ") + c.record);
+    }
+  }
 }
 
 TEST_F(StartUp, WithoutATemporaryFolderTheScriptIsItsOwnWorkingCopy) {

@@ -1,9 +1,14 @@
 // The record's entries as the uninstall run reads them: file flags, shared components, keys it
-// may delete and associations it may give back.
+// may delete, associations it may give back and the made parents it may remove; and the record
+// that an entry of the system's list names.
 
 #include "setup/uninstall/recorded_entries.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -134,6 +139,52 @@ TEST(RecordedEntries, AnAssociationNeedsAnExtensionAndItsComma) {
     EXPECT_EQ(relate->extension, c.extension);
     EXPECT_EQ(relate->previous, c.previous);
   }
+}
+
+// The entry's command as the install writes it, its quiet form, and the unquoted forms of older
+// or hand-made entries; a command that names no record gives none.
+TEST(RecordedEntries, TheRecordAnUninstallCommandNames) {
+  const struct {
+    const char* command;
+    std::optional<std::string> record;
+  } cases[] = {
+      {"\"C:\\WINDOWS\\UNKAEDE.EXE\" \"C:\\Program Files\\Viewer\\UNSETUP.INI\"",
+       "C:\\Program Files\\Viewer\\UNSETUP.INI"},
+      {"\"C:\\WINDOWS\\UNKAEDE.EXE\" \"C:\\Program Files\\Viewer\\UNSETUP.INI\" /S",
+       "C:\\Program Files\\Viewer\\UNSETUP.INI"},
+      {"  C:\\WINDOWS\\UNKAEDE.EXE   C:\\Program Files\\Viewer\\UNSETUP.INI /S",
+       "C:\\Program Files\\Viewer\\UNSETUP.INI"},
+      {"C:\\WINDOWS\\UNKAEDE.EXE C:\\APP\\UNSETUP.INI  ", "C:\\APP\\UNSETUP.INI"},
+      {"\"C:\\WINDOWS\\UNKAEDE.EXE\" \"C:\\APP\\UNSETUP.INI", "C:\\APP\\UNSETUP.INI"},
+      {"\"C:\\WINDOWS\\UNKAEDE.EXE\"", std::nullopt},
+      {"\"C:\\WINDOWS\\UNKAEDE.EXE\" /S", std::nullopt},
+      {"C:\\WINDOWS\\UNKAEDE.EXE", std::nullopt},
+      {"\"C:\\WINDOWS\\UNKAEDE.EXE", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(setup::RecordOfUninstallCommand(c.command), c.record);
+  }
+}
+
+// Only levels above the setup folder, whatever case and trailing backslash they were written
+// with; never a drive's root, the setup folder itself, a folder beside it or below it.
+TEST(RecordedEntries, OnlyLevelsAboveTheSetupFolderAreMadeParentsToRemove) {
+  const std::vector<std::string> parents = {"C:\\KAEDE\\TOOLS\\",
+                                            "c:\\kaede",
+                                            "C:\\",
+                                            "C:\\KAEDE\\TOOLS\\VIEWER\\",
+                                            "C:\\KAEDE\\TOOLS\\VIEWER\\BIN\\",
+                                            "C:\\KAE\\",
+                                            "C:\\KAEDE\\TOOLS2\\",
+                                            "D:\\KAEDE\\",
+                                            ""};
+  EXPECT_EQ(setup::MadeParentsToRemove("C:\\KAEDE\\TOOLS\\VIEWER\\", parents),
+            (std::vector<std::string>{"C:\\KAEDE\\TOOLS\\", "c:\\kaede"}));
+  EXPECT_EQ(setup::MadeParentsToRemove("C:\\KAEDE\\TOOLS\\VIEWER", parents),
+            (std::vector<std::string>{"C:\\KAEDE\\TOOLS\\", "c:\\kaede"}));
+  EXPECT_TRUE(setup::MadeParentsToRemove("", parents).empty());
 }
 
 }  // namespace

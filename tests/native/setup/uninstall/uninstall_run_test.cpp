@@ -1,20 +1,26 @@
 // The uninstall run on a simulated machine that an install has left behind: what goes, what
-// stays, what is reported, and that the run always reaches its completion box.
+// stays, what is reported, and that the run always reaches its closing notice; files in use that
+// wait for the restart, or stay in the record for a later run; the parents the install made.
 
 #include "setup/uninstall/uninstall_run.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/core/text.h"
 #include "platform/files/file_system.h"
 #include "platform/files/private_profile.h"
 #include "platform/files/whole_file.h"
+#include "platform/sim/file_faults.h"
 #include "platform/sim/registry.h"
 #include "platform/sim/shell.h"
 #include "platform/system/registry.h"
+#include "setup/install/exit_code.h"
+#include "setup/install/script/script_reader.h"
 #include "setup/util/fileutil.h"
 #include "setup/util/ini_file.h"
 #include "tests/native/platform/sim_drives_fixture.h"
@@ -26,6 +32,7 @@ namespace fs = platform::fs;
 namespace mb = platform::mb;
 namespace sim = platform::sim;
 using platform::registry::Root;
+using setup::QuestionKind;
 
 constexpr char kRecord[] = "C:\\TEMP\\UNSETUP.INI";
 constexpr char kInstalled[] = "C:\\WINDOWS\\KAEDE07.INI";
@@ -52,9 +59,11 @@ class UninstallRun : public SimDrives {
                                kDesktop, "C:\\WINDOWS\\SendTo\\"}) {
       ASSERT_EQ(setup::ForceFolders(folder), platform::error::kSuccess) << folder;
     }
-    request_ = {kRecord, "C:\\TEMP\\", "C:\\WINDOWS\\", "C:\\WINDOWS\\SYSTEM\\"};
+    request_ = {kRecord, "C:\\TEMP\\", "C:\\WINDOWS\\", "C:\\WINDOWS\\SYSTEM\\",
+                "C:\\APP\\UNSETUP.INI"};
   }
   void TearDown() override {
+    sim::ClearFileFaults();
     sim::ClearRegistry();
     sim::ResetShell();
     SimDrives::TearDown();
@@ -204,13 +213,32 @@ TEST_F(UninstallRun, FaultsAreReportedOrLeftSilentlyAndTheRunAlwaysCompletes) {
     std::function<void()> check;
   };
   const Case cases[] = {
+      // What is gone already is done: nothing of it is a failure.
       {"files and a shortcut already gone",
        {{"DeleteFile", "File1", "C:\\APP\\GONE.TXT"},
+        {"DeleteFile", "File2", "C:\\NOWHERE\\GONE.TXT"},
         {"DeleteShortCut", "File1", std::string(kGroup) + "Gone.lnk"}},
        [] {},
-       "<File> C:\\APP\\GONE.TXT\r\n" + text2 + "\r\n<ShortCut> " + kGroup + "Gone.lnk\r\n" +
-           text2 + "\r\n",
+       "",
        [] { EXPECT_FALSE(Exists(std::string(kGroup) + "*.*")); }},
+      {"recorded folders and the setup folder already gone",
+       {{"SetupFolder", "Folder", "C:\\GONE\\"},
+        {"DeleteFolder", "Folder1", "C:\\GONE\\SUB\\"},
+        {"DeleteFolder", "Folder2", "C:\\NOWHERE\\DEEP\\"}},
+       [] {},
+       "",
+       [] {}},
+      // [MakeFolder] Folder1=(App): the target is removed as a recorded folder, then found gone.
+      {"the setup folder recorded as one of the folders",
+       {{"DeleteFolder", "Folder1", "C:\\APP\\"},
+        {"DeleteFile", "File1", "C:\\APP\\VIEWER.EXE"},
+        {"DeleteFile", "File2", "C:\\APP\\UNSETUP.INI"}},
+       [] {
+         Put("C:\\APP\\VIEWER.EXE");
+         Put("C:\\APP\\UNSETUP.INI");
+       },
+       "",
+       [] { EXPECT_FALSE(Exists("C:\\APP")); }},
       {"a file the record does not list keeps the setup folder",
        {{"DeleteFile", "File1", "C:\\APP\\VIEWER.EXE"}},
        [] {
@@ -316,19 +344,23 @@ TEST_F(UninstallRun, FaultsAreReportedOrLeftSilentlyAndTheRunAlwaysCompletes) {
 }
 
 TEST_F(UninstallRun, FailuresAreOfferedAndShownUntilTheUserGoesOn) {
+  // Folders stand where the files were: no file deletion removes them.
   WriteRecord(
-      {{"DeleteFile", "File1", "C:\\APP\\A.TXT"}, {"DeleteFile", "File2", "C:\\APP\\B.TXT"}});
+      {{"DeleteFile", "File1", "C:\\TEMP\\A.TXT"}, {"DeleteFile", "File2", "C:\\TEMP\\B.TXT"}});
+  for (const char* folder : {"C:\\TEMP\\A.TXT", "C:\\TEMP\\B.TXT"}) {
+    ASSERT_EQ(fs::MakeFolder(folder), platform::error::kSuccess);
+  }
   host_.Answer(mb::kIdYes);
 
   const setup::UninstallOutcome outcome = Run();
 
   EXPECT_EQ(outcome.failureCount, 2);
   // The system's text ends in its own line end, which shows as an empty line after it.
-  const std::string text = setup::SystemErrorText(platform::error::kFileNotFound);
+  const std::string text = setup::SystemErrorText(platform::error::kAccessDenied);
   ASSERT_TRUE(text.ends_with("\r\n"));
   const std::string message = text.substr(0, text.size() - 2);
-  EXPECT_EQ(host_.failureLines, (std::vector<std::string>{"<File> C:\\APP\\A.TXT", message, "",
-                                                          "<File> C:\\APP\\B.TXT", message, ""}));
+  EXPECT_EQ(host_.failureLines, (std::vector<std::string>{"<File> C:\\TEMP\\A.TXT", message, "",
+                                                          "<File> C:\\TEMP\\B.TXT", message, ""}));
   EXPECT_EQ(
       host_.events,
       (std::vector<std::string>{"failures: 削除処理失敗　詳細表示 then アンセットアップ開始(&S)"}));
@@ -369,6 +401,199 @@ TEST_F(UninstallRun, AnEmptyRecordEndsWithTheCompletionBoxAlone) {
   EXPECT_EQ(sim::RegistryDeleteCalls(), 0);
   ASSERT_EQ(host_.boxes.size(), 1u);
   EXPECT_EQ(host_.boxes[0].caption, "完了");
+}
+
+// An install in C:\KAEDE\VIEWER\, whose level C:\KAEDE\ the install made, with its program in a
+// folder of its own and the record beside it: for the files that another program holds open.
+class FilesInUse : public UninstallRun {
+ protected:
+  static constexpr char kProgram[] = "C:\\KAEDE\\VIEWER\\BIN\\VIEWER.EXE";
+  static constexpr char kOriginal[] = "C:\\KAEDE\\VIEWER\\UNSETUP.INI";
+
+  void SetUp() override {
+    UninstallRun::SetUp();
+    request_.recordPath = kOriginal;
+    for (const char* folder : {"C:\\KAEDE\\VIEWER\\BIN\\", "C:\\KAEDE\\VIEWER\\DATA\\"}) {
+      ASSERT_EQ(setup::ForceFolders(folder), platform::error::kSuccess);
+    }
+    for (const char* file : {kProgram, "C:\\KAEDE\\VIEWER\\README.TXT", kOriginal}) Put(file);
+    Put(std::string(kGroup) + "Viewer.lnk");
+    MakeKey(Root::kLocalMachine, kEntry, "DisplayName", "Viewer");
+    MakeKey(Root::kCurrentUser, "Software\\Kaede\\Viewer");
+    ASSERT_EQ(setup::WriteIniString("VIEWER", "Folder", "C:\\KAEDE\\VIEWER\\", kInstalled),
+              platform::error::kSuccess);
+    WriteRecord({
+        {"Title", "UnSetup", "ビューアの削除"},
+        {"SetupFolder", "Folder", "C:\\KAEDE\\VIEWER\\"},
+        {"SetupFolder", "Parent1", "C:\\KAEDE\\"},
+        {"DeleteFolder", "Folder1", "C:\\KAEDE\\VIEWER\\BIN\\"},
+        {"DeleteFolder", "Folder2", "C:\\KAEDE\\VIEWER\\DATA\\"},
+        {"DeleteFile", "File1", std::string(kProgram) + ",/R"},
+        {"DeleteFile", "File2", "C:\\KAEDE\\VIEWER\\README.TXT"},
+        {"DeleteFile", "File3", kOriginal},
+        {"DeleteShortCut", "File1", std::string(kGroup) + "Viewer.lnk"},
+        {"DeleteRegistry", "Key1", "(Cuser)Software\\Kaede\\Viewer"},
+    });
+    ASSERT_TRUE(host_.log.Start("C:\\TEMP\\RUN.LOG").Ok());
+  }
+
+  static std::string Log() {
+    std::string text;
+    return fs::ReadAll("C:\\TEMP\\RUN.LOG", text).Ok() ? text : "(none)";
+  }
+  static bool EntryListed() { return platform::registry::KeyExists(Root::kLocalMachine, kEntry); }
+  static std::string InstalledFolder() {
+    return setup::ReadIniString("VIEWER", "Folder", "(gone)", kInstalled);
+  }
+  // The record from its third section on: the first two are the warning and the title.
+  static std::string RecordBody() {
+    std::string bytes;
+    if (fs::ReadAll(kOriginal, bytes).Failed()) return "(none)";
+    const std::string text = platform::text::SjisToUtf8(bytes);
+    const std::size_t body = text.find("[SetupFolder]");
+    return body == std::string::npos ? text : text.substr(body);
+  }
+};
+
+TEST_F(FilesInUse, AFileHeldOpenGoesAtTheRestartWithTheFoldersThatStayForIt) {
+  sim::HoldOpen(kProgram);
+
+  const setup::UninstallOutcome outcome = Run();
+
+  // The file, then each folder that holds nothing else, inner ones first, up to the made parent.
+  const std::vector<std::string> expected = {kProgram, "C:\\KAEDE\\VIEWER\\BIN",
+                                             "C:\\KAEDE\\VIEWER", "C:\\KAEDE"};
+  std::vector<std::string> handedOver;
+  for (const sim::RestartOperation& operation : sim::RestartOperations()) {
+    EXPECT_EQ(operation.target, "") << operation.source;
+    handedOver.push_back(operation.source);
+  }
+  EXPECT_EQ(handedOver, expected);
+  EXPECT_EQ(outcome.failureText, "");
+  EXPECT_TRUE(outcome.restartNeeded);
+  EXPECT_EQ(setup::ExitCodeOf(outcome.Result()), setup::ExitCode::kRestartNeeded);
+  EXPECT_EQ(host_.questions, std::vector<QuestionKind>{QuestionKind::kRestartFinishesUninstall});
+  EXPECT_NE(Log().find("file deleted at the next restart: C:\\KAEDE\\VIEWER\\BIN\\VIEWER.EXE"),
+            std::string::npos)
+      << Log();
+  // Nothing is left to do but the restart: what points at the record goes with it.
+  EXPECT_FALSE(fs::FileExists(kOriginal));
+  EXPECT_FALSE(Exists("C:\\KAEDE\\VIEWER\\README.TXT"));
+  EXPECT_FALSE(Exists("C:\\KAEDE\\VIEWER\\DATA"));
+  EXPECT_FALSE(EntryListed());
+  EXPECT_EQ(InstalledFolder(), "(gone)");
+
+  sim::Restart();
+  EXPECT_FALSE(Exists("C:\\KAEDE"));
+  EXPECT_TRUE(sim::RestartOperations().empty());
+}
+
+TEST_F(FilesInUse, WhatTheRestartWillNotTakeStaysInTheRecordUntilALaterRunFinishes) {
+  sim::HoldOpen(kProgram);
+  sim::RefuseRestartOperations(true);
+  host_.Answer(mb::kIdNo);  // no details
+
+  const setup::UninstallOutcome outcome = Run();
+
+  const std::string inUse = setup::SystemErrorText(platform::error::kSharingViolation);
+  const std::string notEmpty = setup::SystemErrorText(platform::error::kDirectoryNotEmpty);
+  EXPECT_EQ(outcome.failureText, std::string("<File> ") + kProgram + "\r\n" + inUse +
+                                     "\r\n<Folder> C:\\KAEDE\\VIEWER\\BIN\\\r\n" + notEmpty +
+                                     "\r\n<SetupFolder> C:\\KAEDE\\VIEWER\\\r\n" + notEmpty +
+                                     "\r\n");
+  EXPECT_TRUE(outcome.unfinished);
+  EXPECT_EQ(setup::ExitCodeOf(outcome.Result()), setup::ExitCode::kFailed);
+  EXPECT_EQ(host_.questions, (std::vector<QuestionKind>{QuestionKind::kShowUninstallFailures,
+                                                        QuestionKind::kUninstallUnfinished}));
+  EXPECT_TRUE(sim::RestartOperations().empty());
+  // Everything else went; the entry and the section still point at the record, which holds
+  // exactly what stays (and itself), so that the same command finishes the uninstall.
+  EXPECT_FALSE(Exists("C:\\KAEDE\\VIEWER\\README.TXT"));
+  EXPECT_FALSE(Exists(std::string(kGroup) + "Viewer.lnk"));
+  EXPECT_FALSE(platform::registry::KeyExists(Root::kCurrentUser, "Software\\Kaede\\Viewer"));
+  EXPECT_TRUE(EntryListed());
+  EXPECT_EQ(InstalledFolder(), "C:\\KAEDE\\VIEWER\\");
+  EXPECT_EQ(RecordBody(),
+            "[SetupFolder]\r\nFolder=C:\\KAEDE\\VIEWER\\\r\nParent1=C:\\KAEDE\\\r\n"
+            "[ProgramID]\r\nID=VIEWER\r\n"
+            "[DeleteFolder]\r\nFolder1=C:\\KAEDE\\VIEWER\\BIN\\\r\n"
+            "[DeleteFile]\r\nFile1=C:\\KAEDE\\VIEWER\\BIN\\VIEWER.EXE,/R\r\n"
+            "File2=C:\\KAEDE\\VIEWER\\UNSETUP.INI\r\n"
+            "[UnSetupRegistryKey]\r\nKey=" +
+                std::string(kEntry) + "\r\n");
+  const setup::ScriptReader kept = setup::ScriptFileReader(kOriginal);
+  EXPECT_EQ(kept("Title", "UnSetup"), "ビューアの削除");
+
+  // Later, the program closed: the same uninstall from the record written back.
+  sim::LetGo(kProgram);
+  sim::RefuseRestartOperations(false);
+  ASSERT_EQ(fs::CopyOneFile(kOriginal, kRecord, false), platform::error::kSuccess);
+  host_ = run_test::FakeHost{};
+
+  const setup::UninstallOutcome again = Run();
+
+  EXPECT_EQ(again.failureText, "");
+  EXPECT_EQ(setup::ExitCodeOf(again.Result()), setup::ExitCode::kSuccess);
+  EXPECT_EQ(host_.questions, std::vector<QuestionKind>{QuestionKind::kUninstallCompleted});
+  EXPECT_FALSE(Exists("C:\\KAEDE"));
+  EXPECT_FALSE(EntryListed());
+  EXPECT_EQ(InstalledFolder(), "(gone)");
+}
+
+// The levels above the setup folder that the install made go when nothing else is in them; a
+// level it did not make is never touched, and one that holds something else is no failure.
+TEST_F(UninstallRun, TheParentsTheInstallMadeGoWhenEmptyAndNoOtherFolderDoes) {
+  struct Case {
+    const char* title;
+    std::vector<Value> parents;  // outermost first, as the install records them
+    std::function<void()> prepare;
+    std::vector<const char*> gone;
+    std::vector<const char*> kept;
+  };
+  const Case cases[] = {
+      {"the level made is removed, the one that was there before stays",
+       {{"SetupFolder", "Parent1", "C:\\X\\Y\\"}},
+       [] {},
+       {"C:\\X\\Y"},
+       {"C:\\X"}},
+      {"a made level that holds something else stays",
+       {{"SetupFolder", "Parent1", "C:\\X\\"}, {"SetupFolder", "Parent2", "C:\\X\\Y\\"}},
+       [] { Put("C:\\X\\NOTES.TXT"); },
+       {"C:\\X\\Y"},
+       {"C:\\X\\NOTES.TXT"}},
+      {"made levels already gone",
+       {{"SetupFolder", "Parent1", "C:\\X\\"}, {"SetupFolder", "Parent2", "C:\\X\\Y\\"}},
+       [this] { std::filesystem::remove_all(Host("X")); },
+       {"C:\\X"},
+       {}},
+      {"a level that is not above the setup folder is never removed",
+       {{"SetupFolder", "Parent1", "C:\\EMPTY\\"},
+        {"SetupFolder", "Parent2", "C:\\X\\Y\\APP\\"},
+        {"SetupFolder", "Parent3", "C:\\X\\Y"},
+        {"SetupFolder", "Parent4", "C:\\"}},
+       [] { ASSERT_EQ(fs::MakeFolder("C:\\EMPTY"), platform::error::kSuccess); },
+       {"C:\\X\\Y"},
+       {"C:\\EMPTY", "C:\\X"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(setup::ForceFolders("C:\\X\\Y\\APP\\"), platform::error::kSuccess);
+    Put("C:\\X\\Y\\APP\\VIEWER.EXE");
+    std::vector<Value> record = {{"SetupFolder", "Folder", "C:\\X\\Y\\APP\\"},
+                                 {"DeleteFile", "File1", "C:\\X\\Y\\APP\\VIEWER.EXE"}};
+    record.insert(record.end(), c.parents.begin(), c.parents.end());
+    WriteRecord(record);
+    c.prepare();
+
+    const setup::UninstallOutcome outcome = Run();
+
+    EXPECT_EQ(outcome.failureText, "");
+    EXPECT_EQ(host_.questions, std::vector<QuestionKind>{QuestionKind::kUninstallCompleted});
+    for (const char* path : c.gone) EXPECT_FALSE(Exists(path)) << path;
+    for (const char* path : c.kept) EXPECT_TRUE(Exists(path)) << path;
+  }
 }
 
 }  // namespace
