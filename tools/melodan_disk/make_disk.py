@@ -7,6 +7,7 @@
   OUT/DISK1/MELODAN.EX_          Melodan.exe, compressed by KaedeDisk (SZDD)
   OUT/DISK1/MCONVERT.EX_         MelodanConvert.exe, the record/MIDI file converter, compressed
   OUT/DISK1/melodan_README.htm   the help document the "?" button opens
+  OUT/DISK1/SHA256.SUM           the disk's checksum list, which SETUP checks each source against
   OUT/MANIFEST.TXT, SHA256SUMS   what the disk holds, with sizes and checksums
 
 This script only turns the repository's UTF-8 texts into the Shift-JIS files the installer reads
