@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs every test: native unit tests, the same under AddressSanitizer and UBSan, the Windows
 # programs under Wine, Melodan.exe driven end to end by real mouse input on a virtual display,
-# SETUP.EXE installing a test package driven by real key presses on one and unattended,
+# SETUP.EXE installing a test package driven by real key presses on one, unattended and under
+# faults (a full drive, files held open, a damaged disk),
 # the 32-bit Windows build (compiled and linked only: it cannot run here),
 # the formatting, layering and resource checks, the making of Melodan's setup disk and its check
 # by KaedeDisk, our MIDI files against mido and midicsv, our SZDD files against mscompress and
@@ -59,6 +60,9 @@ python3 tests/e2e/test_setup_e2e.py
 
 echo "== end to end: SETUP.EXE unattended (/S, /PASSIVE, the log, the entry, the exit codes)"
 python3 tests/e2e/test_setup_unattended.py
+
+echo "== end to end: SETUP.EXE under faults (a full drive, files in use, damaged disks, records gone)"
+python3 tests/e2e/test_setup_faults.py
 
 # SETUP's at 144 (E2E_DPI=144 python3 tests/e2e/test_setup_e2e.py) runs by hand: the test
 # command keeps within its time.

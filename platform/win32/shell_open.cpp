@@ -39,7 +39,10 @@ bool AskToRestart(WindowHandle owner) {
       win32::ProcAddressByOrdinal<RestartDialogEntry>(shell.Get(), kRestartDialogOrdinal);
   // Without the prompt nobody agreed to anything.
   if (restartDialog == nullptr) return false;
-  return restartDialog(reinterpret_cast<HWND>(owner), nullptr, EWX_REBOOT) != IDNO;
+  // Only IDYES says the restart was started: some shells return 0 for a No (or for nothing at
+  // all), and a restart taken for started would leave the user without the notice that the
+  // next start finishes the work.
+  return restartDialog(reinterpret_cast<HWND>(owner), nullptr, EWX_REBOOT) == IDYES;
 }
 
 }  // namespace platform::shell
