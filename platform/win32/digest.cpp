@@ -1,4 +1,5 @@
-// SHA-256 by the platform's hashing provider (CNG).
+// SHA-256 by the platform's hashing provider (CNG), or on the processor's SHA extensions where
+// it has them (see sha256_extensions.h).
 
 #include "platform/files/digest.h"
 
@@ -11,7 +12,9 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 
+#include "platform/win32/sha256_extensions.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 
@@ -41,6 +44,13 @@ constexpr char kDigits[] = "0123456789abcdef";
 // too.
 static_assert(kDigestPiece <= 0xFFFFFFFFu);
 
+void AppendHex(const std::array<UCHAR, 32>& digest, std::string& hex) {
+  for (const UCHAR byte : digest) {
+    hex.push_back(kDigits[byte >> 4]);
+    hex.push_back(kDigits[byte & 0x0F]);
+  }
+}
+
 Error Failure(NTSTATUS status) { return Error(RtlNtStatusToDosError(status)); }
 
 // The provider, opened once for the process: opening it costs more than hashing a small file,
@@ -61,10 +71,15 @@ const Provider& Sha256Provider() {
   return provider;
 }
 
-// One SHA-256 computation: a hash object of the process's provider.
+// One SHA-256 computation: on the processor's extensions, or a hash object of the process's
+// provider.
 class Sha256 {
  public:
   Error Open() {
+    if (win32::ProcessorHasShaExtensions()) {
+      extensions_.emplace();
+      return error::kSuccess;
+    }
     const Provider& provider = Sha256Provider();
     if (!BCRYPT_SUCCESS(provider.status)) return Failure(provider.status);
     BCRYPT_HASH_HANDLE rawHash = nullptr;
@@ -77,6 +92,10 @@ class Sha256 {
 
   // `size` is at most kDigestPiece.
   Error Add(const void* data, std::size_t size) {
+    if (extensions_) {
+      extensions_->Add(data, size);
+      return error::kSuccess;
+    }
     // The provider does not write through the pointer; its declaration lacks the const.
     auto* bytes = static_cast<PUCHAR>(const_cast<void*>(data));
     const NTSTATUS status = BCryptHashData(hash_.Get(), bytes, static_cast<ULONG>(size), 0);
@@ -84,18 +103,20 @@ class Sha256 {
   }
 
   Error Finish(std::string& hex) {
+    if (extensions_) {
+      AppendHex(extensions_->Finish(), hex);
+      return error::kSuccess;
+    }
     std::array<UCHAR, 32> digest{};
     const NTSTATUS status =
         BCryptFinishHash(hash_.Get(), digest.data(), static_cast<ULONG>(digest.size()), 0);
     if (!BCRYPT_SUCCESS(status)) return Failure(status);
-    for (const UCHAR byte : digest) {
-      hex.push_back(kDigits[byte >> 4]);
-      hex.push_back(kDigits[byte & 0x0F]);
-    }
+    AppendHex(digest, hex);
     return error::kSuccess;
   }
 
  private:
+  std::optional<win32::Sha256Extensions> extensions_;
   UniqueHandle<HashTraits> hash_;
 };
 

@@ -4,13 +4,17 @@
 // 10 MiB; a third argument "silent" runs without the pauses, as SETUP.EXE /S does. Prints the
 // median of each, the overhead per file and what a pause of 1 ms takes. A fourth argument
 // "checksums" times, in the same rounds, the install run from the disk with its checksum list
-// (SHA256.SUM, each source checked before its copy) as well.
+// (SHA256.SUM, each source checked before its copy) as well. Every run also times loops of
+// setup::CopyFileForced (the copy the install run made before: straight to the destination) and
+// setup::CopyFileWhole (the one it makes now: under a temporary name, put in place when whole),
+// so that the temporary name's own cost shows per file and as a ratio of the install run.
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +51,7 @@ struct Package {
   std::string disk;  // with a trailing backslash
   std::vector<std::string> names;
   std::string script;
+  std::size_t bytes = 0;
 };
 
 Package MakePackage(const std::string& root, bool large) {
@@ -62,6 +67,7 @@ Package MakePackage(const std::string& root, bool large) {
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + n) & 0xFF);
     (void)platform::fs::WriteAll(package.disk + name, bytes);
     package.names.push_back(name);
+    package.bytes += size;
     files.append("File").append(std::to_string(n)).append("=(App)\\").append(name).append("\r\n");
   }
   package.script = "[Extend]\r\nSetupSpeed=1\r\n[CopyFile]\r\n" + files;
@@ -117,9 +123,25 @@ double RunCopyLoop(const Package& package, const std::string& target) {
   return NowMs() - start;
 }
 
+double RunLoopOf(platform::Error (*copy)(const std::string&, const std::string&),
+                 const Package& package, const std::string& target) {
+  (void)setup::ForceFolders(target);
+  const double start = NowMs();
+  for (const std::string& name : package.names) (void)copy(package.disk + name, target + name);
+  return NowMs() - start;
+}
+
 void Clear(const Package& package, const std::string& target) {
   for (const std::string& name : package.names) (void)setup::DeleteFileForced(target + name);
   RemoveDirectoryW(platform::win32::Wide(target).c_str());
+}
+
+// One measure, its target cleared after it.
+template <typename Run>
+double Timed(const Package& package, const std::string& target, Run run) {
+  const double ms = run();
+  Clear(package, target);
+  return ms;
 }
 
 }  // namespace
@@ -138,43 +160,65 @@ int main(int argc, char** argv) {
   const std::string copyTarget = root + "COPY\\";
   const std::string listPath = package.disk + setup::kDiskChecksumsName;
   const std::string list = checksums ? ChecksumList(package) : std::string();
-  std::vector<double> engine;
-  std::vector<double> checked;
-  std::vector<double> copy;
-  const int turns = checksums ? 3 : 2;
-  // Which one goes first alternates: none always finds the caches as another left them.
+  // Each measure is timed once a round; which goes first turns: none always finds the caches as
+  // another left them.
+  std::vector<std::function<double()>> measures = {
+      [&] {
+        return Timed(package, engineTarget, [&] { return RunEngine(package, engineTarget, root); });
+      },
+      [&] { return Timed(package, copyTarget, [&] { return RunCopyLoop(package, copyTarget); }); },
+      [&] {
+        return Timed(package, copyTarget,
+                     [&] { return RunLoopOf(setup::CopyFileForced, package, copyTarget); });
+      },
+      [&] {
+        return Timed(package, copyTarget,
+                     [&] { return RunLoopOf(setup::CopyFileWhole, package, copyTarget); });
+      }};
+  if (checksums) {
+    measures.push_back([&] {
+      (void)platform::fs::WriteAll(listPath, list);
+      const double ms =
+          Timed(package, engineTarget, [&] { return RunEngine(package, engineTarget, root); });
+      (void)setup::DeleteFileForced(listPath);
+      return ms;
+    });
+  }
+  std::vector<std::vector<double>> times(measures.size());
+  const int turns = static_cast<int>(measures.size());
   for (int round = 0; round < rounds; ++round) {
     for (int turn = 0; turn < turns; ++turn) {
       const int which = (round + turn) % turns;
-      if (which == 0) {
-        engine.push_back(RunEngine(package, engineTarget, root));
-        Clear(package, engineTarget);
-      } else if (which == 1) {
-        copy.push_back(RunCopyLoop(package, copyTarget));
-        Clear(package, copyTarget);
-      } else {
-        (void)platform::fs::WriteAll(listPath, list);
-        checked.push_back(RunEngine(package, engineTarget, root));
-        (void)setup::DeleteFileForced(listPath);
-        Clear(package, engineTarget);
-      }
+      times[which].push_back(measures[which]());
     }
   }
   const double files = static_cast<double>(package.names.size());
-  const double engineMs = Median(engine);
-  const double copyMs = Median(copy);
+  const double engineMs = Median(times[0]);
+  const double copyMs = Median(times[1]);
+  const double forcedMs = Median(times[2]);
+  const double wholeMs = Median(times[3]);
   std::printf("%s package, %d files, median of %d rounds\n", large ? "large" : "small",
               static_cast<int>(files), rounds);
   std::printf("install run: %.1f ms   CopyFileW loop: %.1f ms   ratio %.2f\n", engineMs, copyMs,
               engineMs / copyMs);
   std::printf("overhead per file: %.3f ms (%s)\n", (engineMs - copyMs) / files,
               silentRuns ? "silent, no pause" : "of which the pause after each file: 1 ms");
+  // The install run copies through CopyFileWhole; before, it copied with CopyFileForced.
+  const double renameMs = wholeMs - forcedMs;
+  std::printf(
+      "temporary names: CopyFileWhole loop %.1f ms   CopyFileForced loop %.1f ms   ratio %.3f   "
+      "%.3f ms per file\n",
+      wholeMs, forcedMs, wholeMs / forcedMs, renameMs / files);
+  std::printf("install run against the same run without temporary names: ratio %.3f\n",
+              engineMs / (engineMs - renameMs));
   if (checksums) {
-    const double checkedMs = Median(checked);
+    const double checkedMs = Median(times[4]);
+    const double bytes = static_cast<double>(package.bytes);
     std::printf(
         "install run from a disk with its checksum list: %.1f ms   ratio %.2f to the run "
-        "without   %.3f ms per file for the checks\n",
-        checkedMs, checkedMs / engineMs, (checkedMs - engineMs) / files);
+        "without   %.3f ms per file for the checks   %.0f MB/s checked\n",
+        checkedMs, checkedMs / engineMs, (checkedMs - engineMs) / files,
+        bytes / 1000.0 / (checkedMs - engineMs));
   }
   BenchHost host;
   const double pauseStart = NowMs();
