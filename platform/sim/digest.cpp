@@ -47,21 +47,6 @@ Error HostPath(const std::string& path, std::string& host) {
   return error::kSuccess;
 }
 
-Error OpenError(int errnoValue, const std::string& host) {
-  switch (errnoValue) {
-    case ENOENT:
-      return sim::MissingPathError(host);
-    case ENOTDIR:
-      return error::kPathNotFound;
-    case ENAMETOOLONG:
-      return error::kFilenameTooLong;
-    case ENOMEM:
-      return error::kNotEnoughMemory;
-    default:
-      return error::kAccessDenied;
-  }
-}
-
 // A descriptor that closes itself.
 class HostFile {
  public:
@@ -98,7 +83,7 @@ Error FileSha256Hex(const std::string& path, std::string& hex) {
   if (const Error resolved = HostPath(path, host); resolved.Failed()) return resolved;
   errno = 0;
   const HostFile file(host);
-  if (file.Get() < 0) return OpenError(errno, host);
+  if (file.Get() < 0) return sim::OpenFailure(errno, host);
   // The host opens a folder for reading; the platform refuses to open one as a file.
   struct stat status {};
   if (::fstat(file.Get(), &status) != 0 || S_ISDIR(status.st_mode)) return error::kAccessDenied;

@@ -1,5 +1,6 @@
 #include "platform/sim/drives.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -197,6 +198,21 @@ Error MissingPathError(const std::string& host) {
   std::error_code ec;
   return stdfs::is_directory(stdfs::path(host).parent_path(), ec) ? error::kFileNotFound
                                                                   : error::kPathNotFound;
+}
+
+Error OpenFailure(int errnoValue, const std::string& host) {
+  switch (errnoValue) {
+    case ENOENT:
+      return MissingPathError(host);
+    case ENOTDIR:
+      return error::kPathNotFound;
+    case ENAMETOOLONG:
+      return error::kFilenameTooLong;
+    case ENOMEM:
+      return error::kNotEnoughMemory;
+    default:
+      return error::kAccessDenied;
+  }
 }
 
 }  // namespace platform::sim

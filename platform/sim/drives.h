@@ -50,5 +50,7 @@ void ForgetAttributes(const std::string& host);
 
 // The platform's code for a missing path: 2 when its folder exists, otherwise 3.
 Error MissingPathError(const std::string& host);
+// The platform's code for a host file that could not be opened with `errnoValue`.
+Error OpenFailure(int errnoValue, const std::string& host);
 
 }  // namespace platform::sim

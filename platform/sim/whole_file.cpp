@@ -16,19 +16,6 @@ namespace platform::fs {
 
 namespace {
 
-Error PlatformCode(int errnoValue, const std::string& host) {
-  switch (errnoValue) {
-    case ENOENT:
-      return sim::MissingPathError(host);
-    case ENOTDIR:
-      return error::kPathNotFound;
-    case ENAMETOOLONG:
-      return error::kFilenameTooLong;
-    default:
-      return error::kAccessDenied;
-  }
-}
-
 // The host path of `path`, or the platform's code when it names no file.
 Error HostPath(const std::string& path, std::string& host, std::string* windows = nullptr) {
   if (!sim::IsWindowsPath(path)) {
@@ -59,7 +46,7 @@ Error ReadAll(const std::string& path, std::string& bytes, std::uint64_t largest
   if (const Error result = HostPath(path, host); result.Failed()) return result;
   errno = 0;
   std::ifstream in(host, std::ios::binary);
-  if (!in) return PlatformCode(errno != 0 ? errno : ENOENT, host);
+  if (!in) return sim::OpenFailure(errno != 0 ? errno : ENOENT, host);
   // One read of the whole file: the size first, then the bytes.
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
@@ -94,7 +81,7 @@ Error WriteInMode(const std::string& path, std::string_view bytes, std::ios::ope
   if (!MayReplace(path)) return error::kAccessDenied;
   errno = 0;
   std::ofstream out(host, std::ios::binary | mode);
-  if (!out) return PlatformCode(errno != 0 ? errno : EACCES, host);
+  if (!out) return sim::OpenFailure(errno != 0 ? errno : EACCES, host);
   const std::uint64_t fits =
       windows.empty() ? bytes.size() : sim::TakeWritableBytes(windows, bytes.size());
   out.write(bytes.data(), static_cast<std::streamsize>(fits));
