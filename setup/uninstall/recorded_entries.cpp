@@ -68,8 +68,13 @@ bool IsSharedComponent(const RecordedFile& file, std::string_view windowsFolder,
   if (Contains(file.flags, "/F") || Contains(file.flags, "/C")) return false;
   if (!IsComponentFile(file.path)) return false;
   const std::string path = MapString(file.path, kLcmapUppercase);
-  return Contains(path, MapString(windowsFolder, kLcmapUppercase)) ||
-         Contains(path, MapString(systemFolder, kLcmapUppercase));
+  // The folder as a whole level: "C:\WINDOWS Tools\A.DLL" is no file of the Windows folder, and
+  // taking it for one would leave it behind unreported.
+  const auto holds = [&path](std::string_view folder) {
+    return !folder.empty() &&
+           Contains(path, MapString(RemoveBackslash(folder, "B") + "\\", kLcmapUppercase));
+  };
+  return holds(windowsFolder) || holds(systemFolder);
 }
 
 std::optional<RegistryKeyPath> RecordedKeyToDelete(std::string_view entry) {

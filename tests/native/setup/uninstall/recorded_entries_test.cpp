@@ -57,6 +57,8 @@ TEST(RecordedEntries, OnlyUnflaggedComponentsInTheSystemsFoldersAreShared) {
       {"C:\\WINDOWS\\SYSTEM\\A.DLL,/R/F", true},  // only the first flag counts
       {"C:\\WINDOWS\\SYSTEM\\A.EXE", false},
       {"C:\\APP\\A.DLL", false},
+      {"C:\\WINDOWS Tools\\Viewer\\VW.DLL", false},  // another folder that begins alike
+      {"C:\\WINDOWSX\\A.DLL", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
