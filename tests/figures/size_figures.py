@@ -3,8 +3,8 @@
 the debugging information that now stays in PROGRAM.debug beside each (the stripped program less
 its .gnu_debuglink, plus the debugging sections and the symbol table the debug file holds, each
 section rounded to the file alignment as the linker wrote it; within a few hundred bytes of the
-unstripped link); then the ten largest libraries
-and objects in SETUP.EXE, from the linker's map (tools/size/size_map.py).
+unstripped link); then the ten largest libraries and objects in SETUP.EXE, from the linker's
+map (tools/size/size_map.py).
 
 Build first: cmake --build --preset win64 and --preset win32 (--target SETUP Melodan is enough).
 Usage: python3 tests/figures/size_figures.py [BUILD-ROOT]"""
