@@ -3,7 +3,8 @@
 # programs under Wine, Melodan.exe driven end to end by real mouse input on a virtual display,
 # SETUP.EXE installing a test package driven by real key presses on one, unattended and under
 # faults (a full drive, files held open, a damaged disk),
-# the 32-bit Windows build (compiled and linked only: it cannot run here),
+# the 32-bit Windows build (compiled and linked only: it cannot run here), the shipped programs
+# stripped with their debug files beside them and SETUP.EXE's size,
 # the formatting, layering and resource checks, the making of Melodan's setup disk and its check
 # by KaedeDisk, our MIDI files against mido and midicsv, our SZDD files against mscompress and
 # msexpand, disk sets made by KaedeDisk natively and under Wine, and brief fuzzing of the readers
@@ -17,6 +18,9 @@ for preset in native asan win64 win32; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
+
+echo "== shipped programs stripped, their debug files linked by name and CRC, SETUP.EXE within 512 KiB (both widths)"
+python3 tests/interop/test_release_sizes.py
 
 echo "== format"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
