@@ -2,6 +2,8 @@
 // the dialog with the message loop until the dialog is done, or the silent run. The program ends
 // with the exit code that deployment tools read.
 
+#include <cstdlib>
+#include <exception>
 #include <optional>
 
 #include "platform/core/services.h"
@@ -14,6 +16,15 @@
 #include "setup/shell/main_dialog.h"
 #include "setup/shell/run_requests.h"
 #include "setup/shell/silent_run.h"
+
+// An exception that nobody catches ends the program with the failure code that deployment tools
+// read. This is the runtime's default handler for it, given here in place of the runtime's own,
+// which writes the exception's type to the standard error (a windowed program has none) and
+// aborts with code 3: that one brings the runtime's symbol demangler, 45 KB of a program that
+// must fit on a setup disk.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::_Exit(static_cast<int>(setup::ExitCode::kFailed)); }
+}  // namespace __gnu_cxx
 
 namespace {
 
