@@ -54,6 +54,7 @@ struct CheckContext {
   ScriptReader read;                            // the program's reader of the script
   platform::profile::IndexedDocument document;  // the same reader, for values beyond 254
   std::vector<std::string> disks;               // source folders, disk 1 first
+  bool filesFolder = false;  // `disks` is the folder of files a build takes the disks from
   MacroFolders folders = PlaceholderFolders();
   std::vector<Finding>& findings;
 

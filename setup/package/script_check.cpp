@@ -192,8 +192,10 @@ std::vector<Finding> CheckScriptBytes(std::string_view bytes, const CheckInput& 
   const ScriptLayout layout = ReadLayout(bytes, findings);
   if (layout.encoding == ScriptEncoding::kShiftJis || layout.encoding == ScriptEncoding::kUtf8) {
     std::vector<std::string> disks = input.sourceFolders;
+    if (!input.filesFolder.empty()) disks = {input.filesFolder};
     if (disks.empty()) disks.push_back(FolderOfScript(input.scriptPath));
     CheckContext context(bytes, layout, std::move(disks), findings);
+    context.filesFolder = !input.filesFolder.empty();
     CheckValues(context);
     CheckInstall(context);
   }

@@ -30,7 +30,7 @@ constexpr char kHelp[] =
     KaedeDisk - tools for the makers of Kaede Installer setup disks
 
 SYNOPSIS
-    KaedeDisk check SCRIPT [--source FOLDER]... [--brief] [--werror]
+    KaedeDisk check SCRIPT [--source FOLDER]... [--files FOLDER] [--brief] [--werror]
     KaedeDisk build SCRIPT --out FOLDER [--files FOLDER] [--setup FILE]
                    [--disk-size SIZE] [--unit BYTES] [--brief] [--werror]
     KaedeDisk --help
@@ -108,6 +108,12 @@ OPTIONS
     --source FOLDER
         The folder of a source disk; give one per disk, disk 1 first (a file marked (Dch)
         starts the next disk). Without it, the script's own folder is disk 1.
+    --files FOLDER
+        Checks the script against a folder of files as build --files takes it, before any
+        disk is made: a compressed source (name ending in "_") is found as the file build
+        compresses it from (the installed name after "|", or the source name with its last
+        character put back), with the same error as build when there are several; the files
+        of all disks lie in the one folder. Not together with --source.
     --brief
         One line per finding, as compilers write them: FILE:LINE: error: TEXT (FILE: error:
         TEXT for the whole file). Without it, the findings are grouped by section with the
@@ -141,11 +147,13 @@ std::string FullPath(const stdfs::path& path) {
 }
 
 int Usage(const std::string& why) {
-  tools::Say(stderr, "KaedeDisk: " + why +
-                         "\nUsage: KaedeDisk check SCRIPT [--source FOLDER]... "
-                         "[--brief] [--werror]\n       KaedeDisk build SCRIPT --out FOLDER "
-                         "[--files FOLDER] [--setup FILE] [--disk-size SIZE] [--unit BYTES] "
-                         "[--brief] [--werror]\n       KaedeDisk --help\n");
+  tools::Say(
+      stderr,
+      "KaedeDisk: " + why +
+          "\nUsage: KaedeDisk check SCRIPT [--source FOLDER]... "
+          "[--files FOLDER] [--brief] [--werror]\n       KaedeDisk build SCRIPT --out FOLDER "
+          "[--files FOLDER] [--setup FILE] [--disk-size SIZE] [--unit BYTES] "
+          "[--brief] [--werror]\n       KaedeDisk --help\n");
   return 2;
 }
 
@@ -157,6 +165,7 @@ std::string Trimmed(std::string text) {
 int Check(const std::vector<stdfs::path>& args) {
   std::vector<stdfs::path> scripts;
   std::vector<std::string> sources;
+  std::string files;
   bool brief = false;
   bool werror = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -168,6 +177,9 @@ int Check(const std::vector<stdfs::path>& args) {
     } else if (arg == "--source") {
       if (i + 1 >= args.size()) return Usage("--source needs a folder");
       sources.push_back(FullPath(args[++i]));
+    } else if (arg == "--files") {
+      if (i + 1 >= args.size()) return Usage("--files needs a folder");
+      files = FullPath(args[++i]);
     } else if (tools::PathText(arg).starts_with("--")) {
       return Usage("unknown option " + tools::PathText(arg));
     } else {
@@ -175,10 +187,14 @@ int Check(const std::vector<stdfs::path>& args) {
     }
   }
   if (scripts.size() != 1) return Usage("check takes one script");
+  if (!files.empty() && !sources.empty()) {
+    return Usage("--files takes the place of the source disks; give one or the other");
+  }
 
   CheckInput input;
   input.scriptPath = FullPath(scripts[0]);
   input.sourceFolders = sources;
+  input.filesFolder = files;
   std::string bytes;
   const platform::Error read = platform::fs::ReadAll(input.scriptPath, bytes);
   if (read.Failed()) {

@@ -305,6 +305,44 @@ TEST(ScriptCheck, EachRuleGivesItsFindings) {
   }
 }
 
+// The publisher's folder of files as "build --files" takes it: a compressed source is the file
+// the build compresses it from, looked at as it will be (its components, the name AUTO.EXT
+// gets), and one the build could not make is the build's error; the folder holds every disk.
+TEST(ScriptCheck, AFolderOfFilesIsCheckedAsTheBuildTakesIt) {
+  const std::string program = MakePe({}, false, false);
+  const Case cases[] = {
+      {"originals of compressed sources, on two disks",
+       "[MakeFolder]\nFolder1=(App)\\BIN\n[CopyFile]\nFile1=(App)\\BIN\\VIEWER.EX_\n"
+       "File2=(App)\\BIN\\CTL.OC_|CTL.OCX,/R\nFile3=(Dch)(App)\\BIN\\HELP.TX_\n"
+       "[ShortCut]\nMake1=(App)\\BIN\\VIEWER.EXE\nName1=(Sta)Viewer\n"
+       "Make2=(App)\\BIN\\HELP.TXT\nName2=(Sta)Help\n",
+       {{"VIEWER.EXE", program}, {"CTL.OCX", MakePe({"DllCanUnloadNow"})}, {"HELP.TXT", kText}},
+       {{5, E, {"/R: CTL.OC_ exports no DllRegisterServer"}},
+        {6, N, {"later disk", "free-space check"}}}},
+      {"no original, several, and one compressed already",
+       "[CopyFile]\nFile1=(App)\\A.EX_\nFile2=(App)\\GONE.EX_\nFile3=(App)\\B.EX_\n"
+       "File4=(App)\\MISSING.TXT\nFile5=(App)\\C.DL_|AUTO.EXT\n",
+       {{"A.EXE", program},
+        {"A.EXX", program},
+        {"B.EX_", StoreAsSzdd(program, 'E')},
+        {"C.DLX", program}},
+       {{2, E, {"A.EX_: several files could be its original", "after a '|'"}},
+        {3, E, {"GONE.EX_: neither it nor a file to compress into it (GONE.EX?)"}},
+        {5, E, {"MISSING.TXT is in no source folder"}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DiskFolder files;
+    files.Put("SETUP.EXE", program);
+    for (const auto& [name, bytes] : c.files) files.Put(name, bytes);
+    CheckInput input;
+    input.scriptPath = files.At("SETUP.INI");
+    input.filesFolder = files.Path();
+    const std::string script = std::string(c.script) + "\n[ProgramID]\nID=TEST\n";
+    ExpectFindings(CheckScriptBytes(platform::text::Utf8ToSjis(script), input), c.expected);
+  }
+}
+
 TEST(ScriptCheck, FilesThatAreNotShiftJisAreErrors) {
   DiskFolder disk;
   disk.Put("SETUP.EXE", MakePe({}, false, false));

@@ -1,7 +1,7 @@
 #!/bin/sh
 # KaedeDisk on the command line: its exit status for clean scripts, warnings (with and without
 # --werror), errors and wrong use; the brief form; paths relative to the current folder; the help;
-# build: a set made from relative paths, refusals that publish nothing, wrong sizes.
+# check --files; build: a set made from relative paths, refusals that publish nothing, wrong sizes.
 # Usage: kaede_disk_test.sh PATH-TO-KaedeDisk
 set -u
 tool=$1
@@ -83,6 +83,9 @@ printf 'text' >files/A.TXT
 head -c 3000 /dev/urandom >files/PROG.EXE  # it does not shrink below 1 KiB
 printf '[ProgramID]\r\nID=T\r\n[CopyFile]\r\nFile1=(App)\\A.TXT\r\nFile2=(App)\\PROG.EX_\r\n' \
   >files/SETUP.INI
+expect 2 "--files together with --source" check files/SETUP.INI --files files --source files
+expect 1 "a compressed source without its original" check files/SETUP.INI --source files --brief
+expect 0 "the folder of files as build takes it" check files/SETUP.INI --files files --brief
 expect 0 "a build from relative paths" build files/SETUP.INI --out set
 holds "the summary" out "KaedeDisk: 1 disk, 5 files in $work/set"
 for file in SETUP.EXE SETUP.INI A.TXT PROG.EX_ SHA256.SUM; do
