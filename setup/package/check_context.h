@@ -65,6 +65,10 @@ struct CheckContext {
   // Warns of macros in a value where the program replaces none.
   void NoMacrosIn(std::string_view section, std::string_view key, std::string_view value,
                   std::string_view where);
+  // A destination (a file's path, a folder to make) with a macro in another case, or one that
+  // begins with a "(Name)" that is no macro: SETUP takes the text as it is, so the file goes to
+  // a folder of that literal name below wherever SETUP runs. Errors.
+  void MacrosInDestination(std::string_view section, std::string_view key, std::string_view path);
   // Warns of macros written in another case in a value where macros are replaced.
   void MacrosSpelt(std::string_view section, std::string_view key, std::string_view value);
 };

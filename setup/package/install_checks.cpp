@@ -524,8 +524,9 @@ void CheckShortcuts(CheckContext& c, const InstallPlan& plan, const PlanNumbers&
   for (std::size_t i = 0; i < plan.shortcuts.size(); ++i) {
     const int n = numbers.shortcuts[i];
     const ShortcutLink link = ResolveShortcut(plan.shortcuts[i], c.folders);
+    // A link to nothing: the user's first click on the new program fails.
     if (IsUnderTarget(link.target) && !installed.Has(link.target)) {
-      c.Add(Severity::kWarning, c.Line("ShortCut", NumberedKey("Make", n)),
+      c.Add(Severity::kError, c.Line("ShortCut", NumberedKey("Make", n)),
             "the shortcut opens " + ShownPath(link.target) + ", which the script does not install");
     }
     if (!link.workingFolder.empty() && IsUnderTarget(link.workingFolder) &&

@@ -187,6 +187,26 @@ void CheckContext::MacrosSpelt(std::string_view section, std::string_view key,
   }
 }
 
+void CheckContext::MacrosInDestination(std::string_view section, std::string_view key,
+                                       std::string_view path) {
+  const int line = Line(section, key);
+  const std::vector<std::string_view> macros = RunMacros();
+  for (const std::string& token : MistypedMacros(path)) {
+    Add(Severity::kError, line,
+        token + " is no macro (macros are case-sensitive): SETUP takes it for the name of a " +
+            "folder below wherever it runs; did you mean " + SameInAnotherCase(token, macros) +
+            "?");
+  }
+  const std::vector<std::string> tokens = BracketTokens(path);
+  if (tokens.empty() || !path.starts_with(tokens.front())) return;
+  const std::string& first = tokens.front();
+  if (std::find(macros.begin(), macros.end(), first) != macros.end()) return;
+  if (!SameInAnotherCase(first, macros).empty()) return;  // told above
+  Add(Severity::kError, line,
+      first + " is no macro: SETUP takes the path as it is, a folder named " + first +
+          " below wherever it runs");
+}
+
 std::vector<Finding> CheckScriptBytes(std::string_view bytes, const CheckInput& input) {
   std::vector<Finding> findings;
   const ScriptLayout layout = ReadLayout(bytes, findings);

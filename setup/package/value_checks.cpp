@@ -132,8 +132,12 @@ void CheckFileValues(CheckContext& c) {
     const std::size_t comma = value.find(',');
     const std::string_view path = value.substr(0, comma);
     const std::string_view marker = path.substr(0, std::min(kDiskChangeMarker.size(), path.size()));
-    if (marker != kDiskChangeMarker && Folded(marker) == Folded(kDiskChangeMarker)) {
-      c.Add(Severity::kWarning, line,
+    const bool mistypedMarker =
+        marker != kDiskChangeMarker && Folded(marker) == Folded(kDiskChangeMarker);
+    if (mistypedMarker) {
+      // The destination then begins with the five characters: a relative path, a folder of
+      // that name wherever SETUP runs.
+      c.Add(Severity::kError, line,
             Quote(marker) +
                 " is no disk-change marker (markers are case-sensitive): no disk is asked for, "
                 "and the five characters stay part of the path; did you mean (Dch)?");
@@ -143,10 +147,18 @@ void CheckFileValues(CheckContext& c) {
             "(Dch) marks a disk change only at the start of the value; here it stays part of the "
             "path");
     }
-    c.MacrosSpelt("CopyFile", key, path);
+    const bool marked = mistypedMarker || path.starts_with(kDiskChangeMarker);
+    c.MacrosInDestination("CopyFile", key, path.substr(marked ? kDiskChangeMarker.size() : 0));
     if (comma != std::string_view::npos) {
       c.NoMacrosIn("CopyFile", key, value.substr(comma), "the options");
     }
+  }
+}
+
+void CheckFolderValues(CheckContext& c) {
+  for (const NumberedValue& folder :
+       ReadNumberedValues(c.read, "MakeFolder", "Folder", {1, kMaxFolders})) {
+    c.MacrosInDestination("MakeFolder", NumberedKey("Folder", folder.number), folder.value);
   }
 }
 
@@ -334,6 +346,7 @@ void CheckExecuteValue(CheckContext& c) {
 void CheckValues(CheckContext& c) {
   CheckLengths(c);
   CheckStartValues(c);
+  CheckFolderValues(c);
   CheckFileValues(c);
   CheckShortcutValues(c);
   CheckRegistryValues(c);

@@ -47,8 +47,11 @@ DESCRIPTION
           - values longer than the 254 bytes SETUP reads, quotes the reader drops, bytes that
             are not Shift-JIS, a script saved as UTF-8 or UTF-16;
           - tags, markers and macros in another case or misspelt ((dsk), (dch), (app),
-            (local), windows_reboot): SETUP takes them for plain text; macros where none is
-            replaced (registry keys, link names, [Relate] names, [DeleteRegistry]);
+            (local), windows_reboot): SETUP takes them for plain text; in a destination
+            ([CopyFile], [MakeFolder]) that is an error, as is a leading (Name) that is no
+            macro: the file would go to a folder of that name below wherever SETUP runs;
+            macros where none is replaced (registry keys, link names, [Relate] names,
+            [DeleteRegistry]);
           - entries SETUP drops: a registry key without a value name, an association without a
             program; keys that lack their leading key (Name without Make, Value without Key);
           - [CopyFile] sources missing from their disk, compressed sources (name ending in "_")
@@ -57,7 +60,7 @@ DESCRIPTION
             uninstall ignore, destinations installed twice or into folders nobody makes;
           - [MakeFolder] folders listed before their parent, or whose parent nobody makes;
           - shortcuts, associations and the program started at the end that open a file in the
-            target folder which the script does not install.
+            target folder which the script does not install (for a shortcut an error).
         Findings are errors (SETUP will not do what the script says), warnings (it does
         something defined that is probably not what was meant) and notes.
 

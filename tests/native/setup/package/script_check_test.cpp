@@ -169,14 +169,14 @@ TEST(ScriptCheck, EachRuleGivesItsFindings) {
        "Key2=HKEY_LOCAL_MACHINE\\SOFTWARE\\V\nName2=(App)N\nValue2=(Dwd)abc\n"
        "Key3=(Local)SOFTWARE\\V\nName3=B\nValue3=(Bin)00\n[ExecuteFile]\nFile=windows_reboot\n",
        {{"A.TXT", kText}, {"B.TXT", kText}},
-       {{2, W, {"'(dch)' is no disk-change marker", "did you mean (Dch)?"}},
+       {{2, E, {"'(dch)' is no disk-change marker", "did you mean (Dch)?"}},
         {2, W, {"not a full path"}},
-        {3, W, {"(app) is no macro", "did you mean (App)?"}},
+        {3, E, {"(app) is no macro", "did you mean (App)?"}},
         {3, W, {"'/r' is no option", "not registered"}},
         {3, W, {"not a full path"}},
         // (dch) makes File1's destination a relative path: (App)\A.TXT is never installed.
-        {5, W, {"opens (App)\\A.TXT, which the script does not install"}},
-        {7, W, {"opens (App)\\A.TXT, which the script does not install"}},
+        {5, E, {"opens (App)\\A.TXT, which the script does not install"}},
+        {7, E, {"opens (App)\\A.TXT, which the script does not install"}},
         {6,
          W,
          {"'(dsk)' is no place tag (tags are case-sensitive)", "Programs folder", "no check box",
@@ -190,6 +190,18 @@ TEST(ScriptCheck, EachRuleGivesItsFindings) {
         {18, W, {"(Bin) values are not written"}},
         {20, W, {"'windows_reboot' is taken as a program", "WINDOWS_REBOOT"}},
         {20, N, {"an unattended install (SETUP /S or /PASSIVE) does not start"}}}},
+      {"destinations SETUP takes as plain text",
+       "[MakeFolder]\nFolder1=(app)\\BIN\nFolder2=(Ap)\\DATA\n[CopyFile]\nFile1=(Ap)\\A.TXT\n"
+       "File2=C:\\Old (Data)\\A.TXT\n",
+       {{"A.TXT", kText}},
+       {{2, E, {"(app) is no macro (macros are case-sensitive)", "did you mean (App)?"}},
+        {2, W, {"'(app)\\BIN\\' is not a full path"}},
+        {3, E, {"(Ap) is no macro", "a folder named (Ap)"}},
+        {3, W, {"'(Ap)\\DATA\\' is not a full path"}},
+        {5, E, {"(Ap) is no macro", "a folder named (Ap)"}},
+        {5, W, {"'(Ap)\\A.TXT' is not a full path"}},
+        // Not at the start: part of an ordinary folder's name.
+        {6, N, {"its folder C:\\Old (Data)\\ is not made by the script"}}}},
       {"entries SETUP drops and keys without their leading key",
        "[ShortCut]\nName1=(Dsk)Orphan\n[Registry]\nKey1=(Local)SOFTWARE\\V\nValue2=(Str)x\n"
        "[Relate]\nName1=vwr\nFile2=(App)\\A.TXT\n[CopyFile]\nFile1=(App)\\A.TXT\n",
@@ -246,7 +258,7 @@ TEST(ScriptCheck, EachRuleGivesItsFindings) {
        "[Relate]\nName1=.vwr\nFile1=(App)\\VIEWER.EXE,x\nName2=(App)ext\nFile2=(App)\\A.TXT\n"
        "Name3=VWR\nFile3=(App)\\A.TXT\n[ExecuteFile]\nFile=(App)\\SETUP2.EXE,-first\n",
        {{"A.TXT", kText}},
-       {{4, W, {"opens (App)\\VIEWER.EXE, which the script does not install"}},
+       {{4, E, {"opens (App)\\VIEWER.EXE, which the script does not install"}},
         {5, W, {"working folder (App)\\WORK", "target's folder"}},
         {6, W, {"same link as Make1"}},
         {9, W, {"(Dsk) in the name decides", "the Programs folder"}},
@@ -347,7 +359,7 @@ TEST(ScriptCheck, FilesThatAreNotShiftJisAreErrors) {
   DiskFolder disk;
   disk.Put("SETUP.EXE", MakePe({}, false, false));
   disk.Put("A.TXT", kText);
-  CheckInput input{disk.At("SETUP.INI"), {}};
+  CheckInput input{disk.At("SETUP.INI"), {}, {}};
   const std::string script =
       "[Title]\r\nSetup=ビューア\r\n[CopyFile]\r\nFile1=(App)\\A.TXT\r\n[ProgramID]\r\nID=T\r\n";
 
@@ -381,7 +393,7 @@ TEST(ScriptCheck, FilesThatAreNotShiftJisAreErrors) {
 
 TEST(ScriptCheck, AnUnreadableScriptIsOneFinding) {
   DiskFolder disk;
-  const std::vector<Finding> findings = CheckScript({disk.At("NONE.INI"), {}});
+  const std::vector<Finding> findings = CheckScript({disk.At("NONE.INI"), {}, {}});
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0].line, 0);
   EXPECT_EQ(findings[0].severity, Severity::kError);
@@ -407,7 +419,7 @@ TEST(ScriptCheck, MelodansOwnDiskIsClean) {
   disk.Put("MELODAN.EX_", StoreAsSzdd(MakePe({}, true, false), '\0'));
   disk.Put("MCONVERT.EX_", StoreAsSzdd(MakePe({}, true, false), '\0'));
   disk.Put("melodan_README.htm", "<html></html>");
-  ExpectFindings(CheckScript({disk.At("SETUP.INI"), {disk.Path()}}), {});
+  ExpectFindings(CheckScript({disk.At("SETUP.INI"), {disk.Path()}, {}}), {});
 }
 
 TEST(ScriptCheck, FindingsPrintForCompilersAndForPeople) {
