@@ -18,6 +18,7 @@
 #include "setup/package/disk_build.h"
 #include "setup/package/script_check.h"
 #include "setup/package/script_findings.h"
+#include "setup/resources/setup_version.h"
 #include "tools/console_text.h"
 
 namespace {
@@ -33,6 +34,7 @@ SYNOPSIS
     KaedeDisk check SCRIPT [--source FOLDER]... [--files FOLDER] [--brief] [--werror]
     KaedeDisk build SCRIPT --out FOLDER [--files FOLDER] [--setup FILE]
                    [--disk-size SIZE] [--unit BYTES] [--brief] [--werror]
+    KaedeDisk --version
     KaedeDisk --help
 
 DESCRIPTION
@@ -123,6 +125,9 @@ OPTIONS
         line they are about.
     --werror
         Warnings count as errors for the exit status.
+    --version
+        KaedeDisk's version and that of the SETUP.EXE it is made for (the version resource of
+        the SETUP.EXE built beside it carries the same number).
     --help
         This text.
 
@@ -140,7 +145,14 @@ EXAMPLES
         For a build: nothing may be wrong.
     KaedeDisk build SETUP.INI --files files --out disks --disk-size floppy
         Diskettes, with the (Dch) markers placed by the build.
+
+SEE ALSO
+    The setup script's sections, keys, tags and macros: docs/script-reference.md
 )";
+
+// KaedeDisk is made with the setup program it makes disks for, so it carries its version.
+constexpr char kVersion[] = "KaedeDisk " KAEDE_SETUP_VERSION_TEXT
+                            "\nfor SETUP.EXE " KAEDE_SETUP_VERSION_TEXT " (Kaede Installer)\n";
 
 // The file services take full paths (on the simulated platform, host paths start with "/").
 std::string FullPath(const stdfs::path& path) {
@@ -156,7 +168,7 @@ int Usage(const std::string& why) {
           "\nUsage: KaedeDisk check SCRIPT [--source FOLDER]... "
           "[--files FOLDER] [--brief] [--werror]\n       KaedeDisk build SCRIPT --out FOLDER "
           "[--files FOLDER] [--setup FILE] [--disk-size SIZE] [--unit BYTES] "
-          "[--brief] [--werror]\n       KaedeDisk --help\n");
+          "[--brief] [--werror]\n       KaedeDisk --version\n       KaedeDisk --help\n");
   return 2;
 }
 
@@ -335,6 +347,10 @@ int Run(const std::vector<stdfs::path>& args) {
   const std::string command = tools::PathText(args[0]);
   if (command == "--help" || command == "-h" || command == "help" || command == "/?") {
     tools::Say(stdout, kHelp);
+    return 0;
+  }
+  if (command == "--version") {
+    tools::Say(stdout, kVersion);
     return 0;
   }
   if (command == "check") return Check(std::vector<stdfs::path>(args.begin() + 1, args.end()));

@@ -2,9 +2,10 @@
 # KaedeDisk on the command line: its exit status for clean scripts, warnings (with and without
 # --werror), errors and wrong use; the brief form; paths relative to the current folder; the help;
 # check --files; build: a set made from relative paths, refusals that publish nothing, wrong sizes.
-# Usage: kaede_disk_test.sh PATH-TO-KaedeDisk
+# Usage: kaede_disk_test.sh PATH-TO-KaedeDisk SETUP-VERSION
 set -u
 tool=$1
+version=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -37,9 +38,15 @@ holds() {  # holds WHAT FILE TEXT: the file holds the line
 }
 
 expect 0 "help" --help
-for heading in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES; do
+for heading in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES "SEE ALSO"; do
   holds "help heading" out "$heading"
 done
+[ "$(tail -n 1 out)" = "    The setup script's sections, keys, tags and macros: docs/script-reference.md" ] ||
+  { failures=$((failures + 1)); echo "FAIL: the help does not end with the script reference"; }
+holds "the help names --version" out "    --version"
+expect 0 "version" --version
+holds "KaedeDisk's version" out "KaedeDisk $version"
+holds "the setup program's version" out "for SETUP.EXE $version (Kaede Installer)"
 expect 2 "no command"
 expect 2 "check without a script" check
 expect 2 "an unknown option" check SETUP.INI --fast
