@@ -422,13 +422,53 @@ TEST(ScriptCheck, MelodansOwnDiskIsClean) {
   ExpectFindings(CheckScript({disk.At("SETUP.INI"), {disk.Path()}, {}}), {});
 }
 
+// A finding about one place of its line names its column, in bytes of the Shift-JIS line as
+// compilers count them: the key, the value, or the tag or macro within it (after text in
+// Japanese, after quotes the reader drops, after a marker, in the options); one about the line
+// as a whole names none.
+TEST(ScriptCheck, FindingsPointAtTheirPlaceInTheLine) {
+  const struct {
+    const char* name;
+    const char* lines;  // after "[CopyFile]\nFile1=(App)\\A.TXT\n" (lines 1 and 2)
+    const char* brief;  // the brief line expected among the findings
+  } cases[] = {
+      {"an unknown key", "Flie2=(App)\\A.TXT\n", "S.INI:3:1: error: unknown key Flie2"},
+      {"an unknown key after blanks", "  Flie2=(App)\\A.TXT\n", "S.INI:3:3: error: unknown key"},
+      {"a macro in another case", "File2=(app)\\B.TXT\n", "S.INI:3:7: error: (app) is no macro"},
+      {"within quotes the reader drops", "File2=\"(App)\\(app)\\B.TXT\"\n",
+       "S.INI:3:14: error: (app) is no macro"},
+      {"after the disk-change marker", "File2=(Dch)(Ap)\\B.TXT\n",
+       "S.INI:3:12: error: (Ap) is no macro"},
+      {"in the options", "File2=(App)\\B.TXT,/C(App)\n",
+       "S.INI:3:21: warning: (App) stays as written"},
+      {"after Japanese text", "[Title]\nSetup=ビューア(App)\n",
+       "S.INI:4:15: warning: (App) stays as written"},
+      {"a tag", "[ShortCut]\nMake1=(App)\\A.TXT\nName1=(dsk)A\n",
+       "S.INI:5:7: warning: '(dsk)' is no place tag"},
+      {"the line as a whole", "File2=(App)\\A.TXT\n", "S.INI:3: warning: installs (App)\\A.TXT"},
+  };
+  DiskFolder disk;
+  disk.Put("SETUP.EXE", MakePe({}, false, false));
+  disk.Put("A.TXT", kText);
+  disk.Put("B.TXT", kText);
+  const CheckInput input{disk.At("SETUP.INI"), {}, {}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string script =
+        std::string("[CopyFile]\nFile1=(App)\\A.TXT\n") + c.lines + "[ProgramID]\nID=TEST\n";
+    const std::string brief =
+        FormatBrief("S.INI", CheckScriptBytes(platform::text::Utf8ToSjis(script), input));
+    EXPECT_NE(("\n" + brief).find(std::string("\n") + c.brief), std::string::npos) << brief;
+  }
+}
+
 TEST(ScriptCheck, FindingsPrintForCompilersAndForPeople) {
   const std::vector<Finding> findings = {{Severity::kError, 0, "whole"},
-                                         {Severity::kWarning, 2, "two"},
+                                         {Severity::kWarning, 2, "two", 7},
                                          {Severity::kNote, 4, "four"},
                                          {Severity::kError, 4, "again"}};
   EXPECT_EQ(FormatBrief("S.INI", findings),
-            "S.INI: error: whole\nS.INI:2: warning: two\nS.INI:4: note: four\n"
+            "S.INI: error: whole\nS.INI:2:7: warning: two\nS.INI:4: note: four\n"
             "S.INI:4: error: again\n");
   const std::string script = platform::text::Utf8ToSjis(
       "[Title]\r\nSetup=ビューア\r\n[CopyFile]\r\nFile1=(App)\\A.TXT\r\n");
