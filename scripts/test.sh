@@ -52,6 +52,9 @@ python3 tests/interop/test_szdd_interop.py
 echo "== disk sets: sha256sum, msexpand, and the Windows build's bytes under Wine"
 python3 tests/interop/test_disk_build.py
 
+echo "== a disk set as one CD image, read back by xorriso"
+python3 tests/interop/test_disk_iso.py
+
 echo "== end to end: Melodan.exe under Wine with real input"
 python3 tests/e2e/test_melodan_e2e.py
 

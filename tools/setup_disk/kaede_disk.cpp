@@ -20,6 +20,7 @@
 #include "setup/package/script_findings.h"
 #include "setup/resources/setup_version.h"
 #include "tools/console_text.h"
+#include "tools/setup_disk/disk_image.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ constexpr char kHelp[] =
 SYNOPSIS
     KaedeDisk check SCRIPT [--source FOLDER]... [--files FOLDER] [--brief] [--werror]
     KaedeDisk build SCRIPT --out FOLDER [--files FOLDER] [--setup FILE]
-                   [--disk-size SIZE] [--unit BYTES] [--brief] [--werror]
+                   [--disk-size SIZE] [--unit BYTES] [--iso FILE] [--brief] [--werror]
     KaedeDisk --version
     KaedeDisk --help
 
@@ -106,6 +107,14 @@ OPTIONS OF BUILD
     --unit BYTES
         The allocation unit of the disks' file system: each file takes whole units (512 by
         default, 2048 with --disk-size cd; 1 counts plain bytes).
+    --iso FILE
+        Once the set is in place, makes the whole set (the DISKn folders, MANIFEST.TXT,
+        SHA256SUMS) into one CD image: ISO 9660 with Joliet and Rock Ridge names, made by
+        xorriso (Debian: apt-get install xorriso). SETUP finds each later disk in the DISKn
+        folder beside DISK1, so an install from the CD asks for no disk. The image is written
+        under FILE.partial and renamed to FILE only when complete. Without xorriso, or when it
+        fails, the set stays published, no image is made, and the exit status is 1. FILE may
+        not lie in the output folder.
     --brief, --werror
         As for check, for the check of the built set.
 
@@ -147,6 +156,8 @@ EXAMPLES
         For a build: nothing may be wrong.
     KaedeDisk build SETUP.INI --files files --out disks --disk-size floppy
         Diskettes, with the (Dch) markers placed by the build.
+    KaedeDisk build SETUP.INI --files files --out disks --disk-size floppy --iso disks.iso
+        The same diskettes, and all of them on one CD image.
 
 SEE ALSO
     The setup script's sections, keys, tags and macros: docs/script-reference.md
@@ -170,7 +181,7 @@ int Usage(const std::string& why) {
           "\nUsage: KaedeDisk check SCRIPT [--source FOLDER]... "
           "[--files FOLDER] [--brief] [--werror]\n       KaedeDisk build SCRIPT --out FOLDER "
           "[--files FOLDER] [--setup FILE] [--disk-size SIZE] [--unit BYTES] "
-          "[--brief] [--werror]\n       KaedeDisk --version\n       KaedeDisk --help\n");
+          "[--iso FILE] [--brief] [--werror]\n       KaedeDisk --version\n       KaedeDisk --help\n");
   return 2;
 }
 
@@ -281,9 +292,30 @@ void SayBuilt(const BuildReport& report, const std::string& out, const BuildInpu
   tools::Say(stdout, text);
 }
 
+// `path` is `folder` or lies below it (both full paths).
+bool IsWithin(const std::string& path, const std::string& folder) {
+  const auto host = [](const std::string& utf8) {
+    return stdfs::path(std::u8string(utf8.begin(), utf8.end()));
+  };
+  const stdfs::path relative = host(path).lexically_relative(host(folder));
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+int MakeImage(const std::string& set, const std::string& image) {
+  const std::string problem = tools::MakeDiskImage(set, image);
+  if (!problem.empty()) {
+    tools::Say(stderr, "KaedeDisk: error: " + problem + "\nKaedeDisk: the disk set is in " + set +
+                           ", but no image was made\n");
+    return 1;
+  }
+  tools::Say(stdout, "KaedeDisk: the CD image is " + image + "\n");
+  return 0;
+}
+
 int Build(const std::vector<stdfs::path>& args) {
   std::vector<stdfs::path> scripts;
   BuildInput input;
+  std::string image;
   bool brief = false;
   std::optional<std::uint64_t> unit;
   std::uint64_t mediumUnit = 0;
@@ -294,11 +326,12 @@ int Build(const std::vector<stdfs::path>& args) {
       brief = true;
     } else if (arg == "--werror") {
       input.warningsAreErrors = true;
-    } else if (arg == "--out" || arg == "--files" || arg == "--setup") {
+    } else if (arg == "--out" || arg == "--files" || arg == "--setup" || arg == "--iso") {
       if (!hasValue) return Usage(arg + " needs a path");
       const std::string path = FullPath(args[++i]);
       (arg == "--out"     ? input.outFolder
        : arg == "--files" ? input.filesFolder
+       : arg == "--iso"   ? image
                           : input.setupProgram) = path;
     } else if (arg == "--disk-size") {
       if (!hasValue) return Usage("--disk-size needs a size");
@@ -318,6 +351,9 @@ int Build(const std::vector<stdfs::path>& args) {
   }
   if (scripts.size() != 1) return Usage("build takes one script");
   if (input.outFolder.empty()) return Usage("build needs --out FOLDER");
+  if (!image.empty() && IsWithin(image, input.outFolder)) {
+    return Usage("the image cannot lie in the output folder, which holds the disk set only");
+  }
   input.scriptPath = FullPath(scripts[0]);
   if (input.filesFolder.empty())
     input.filesFolder =
@@ -341,7 +377,7 @@ int Build(const std::vector<stdfs::path>& args) {
     return 1;
   }
   SayBuilt(report, input.outFolder, input);
-  return 0;
+  return image.empty() ? 0 : MakeImage(input.outFolder, image);
 }
 
 int Run(const std::vector<stdfs::path>& args) {
