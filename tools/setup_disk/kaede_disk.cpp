@@ -20,7 +20,9 @@
 #include "setup/package/script_findings.h"
 #include "setup/resources/setup_version.h"
 #include "tools/console_text.h"
+#include "tools/setup_disk/authenticode.h"
 #include "tools/setup_disk/disk_image.h"
+#include "tools/setup_disk/signed_inputs.h"
 
 namespace {
 
@@ -34,7 +36,9 @@ constexpr char kHelp[] =
 SYNOPSIS
     KaedeDisk check SCRIPT [--source FOLDER]... [--files FOLDER] [--brief] [--werror]
     KaedeDisk build SCRIPT --out FOLDER [--files FOLDER] [--setup FILE]
-                   [--disk-size SIZE] [--unit BYTES] [--iso FILE] [--brief] [--werror]
+                   [--disk-size SIZE] [--unit BYTES] [--iso FILE]
+                   [--sign CERT.pfx [--sign-password-file FILE] [--sign-sources]]
+                   [--brief] [--werror]
     KaedeDisk --version
     KaedeDisk --help
 
@@ -115,6 +119,20 @@ OPTIONS OF BUILD
         under FILE.partial and renamed to FILE only when complete. Without xorriso, or when it
         fails, the set stays published, no image is made, and the exit status is 1. FILE may
         not lie in the output folder.
+    --sign CERT.pfx
+        Signs the disk's SETUP.EXE with Authenticode (SHA-256) through osslsigncode (Debian:
+        apt-get install osslsigncode) with the certificate and key of the PKCS#12 file. The
+        programs are copied into OUT.signing and signed there (a signed copy replaces the
+        unsigned one only when complete), so the folder of files never changes; the build
+        then checks and lists the signed files. A wrong password, a damaged certificate or a
+        file that cannot be signed: exit status 1, and no disk set is made.
+    --sign-password-file FILE
+        The certificate's password: the first line of FILE. Without it, the password is taken
+        from the environment variable KAEDEDISK_SIGN_PASSWORD. It is never taken from the
+        command line, and never printed.
+    --sign-sources
+        Signs every .exe and .dll of the folder of files as well (but SETUP.EXE, which --sign
+        signs), before it is compressed.
     --brief, --werror
         As for check, for the check of the built set.
 
@@ -181,7 +199,8 @@ int Usage(const std::string& why) {
           "\nUsage: KaedeDisk check SCRIPT [--source FOLDER]... "
           "[--files FOLDER] [--brief] [--werror]\n       KaedeDisk build SCRIPT --out FOLDER "
           "[--files FOLDER] [--setup FILE] [--disk-size SIZE] [--unit BYTES] "
-          "[--iso FILE] [--brief] [--werror]\n       KaedeDisk --version\n       KaedeDisk --help\n");
+          "[--iso FILE] [--sign CERT.pfx [--sign-password-file FILE] [--sign-sources]] "
+          "[--brief] [--werror]\n       KaedeDisk --version\n       KaedeDisk --help\n");
   return 2;
 }
 
@@ -316,6 +335,9 @@ int Build(const std::vector<stdfs::path>& args) {
   std::vector<stdfs::path> scripts;
   BuildInput input;
   std::string image;
+  std::string certificate;
+  std::string passwordFile;
+  bool signSources = false;
   bool brief = false;
   std::optional<std::uint64_t> unit;
   std::uint64_t mediumUnit = 0;
@@ -326,13 +348,18 @@ int Build(const std::vector<stdfs::path>& args) {
       brief = true;
     } else if (arg == "--werror") {
       input.warningsAreErrors = true;
-    } else if (arg == "--out" || arg == "--files" || arg == "--setup" || arg == "--iso") {
+    } else if (arg == "--sign-sources") {
+      signSources = true;
+    } else if (arg == "--out" || arg == "--files" || arg == "--setup" || arg == "--iso" ||
+               arg == "--sign" || arg == "--sign-password-file") {
       if (!hasValue) return Usage(arg + " needs a path");
       const std::string path = FullPath(args[++i]);
-      (arg == "--out"     ? input.outFolder
-       : arg == "--files" ? input.filesFolder
-       : arg == "--iso"   ? image
-                          : input.setupProgram) = path;
+      (arg == "--out"                  ? input.outFolder
+       : arg == "--files"              ? input.filesFolder
+       : arg == "--iso"                ? image
+       : arg == "--sign"               ? certificate
+       : arg == "--sign-password-file" ? passwordFile
+                                       : input.setupProgram) = path;
     } else if (arg == "--disk-size") {
       if (!hasValue) return Usage("--disk-size needs a size");
       const std::optional<DiskSize> size = ParseDiskSize(tools::PathText(args[++i]));
@@ -354,13 +381,30 @@ int Build(const std::vector<stdfs::path>& args) {
   if (!image.empty() && IsWithin(image, input.outFolder)) {
     return Usage("the image cannot lie in the output folder, which holds the disk set only");
   }
+  if (certificate.empty() && (signSources || !passwordFile.empty())) {
+    return Usage("--sign-sources and --sign-password-file go with --sign CERTIFICATE");
+  }
+  tools::Signer signer{certificate, {}};
+  if (!certificate.empty()) {
+    std::string problem;
+    if (!tools::ReadSignPassword(passwordFile, signer.password, problem)) return Usage(problem);
+  }
   input.scriptPath = FullPath(scripts[0]);
   if (input.filesFolder.empty())
     input.filesFolder =
         FullPath(scripts[0].parent_path().empty() ? stdfs::path(".") : scripts[0].parent_path());
   input.unit = unit.value_or(mediumUnit != 0 ? mediumUnit : 512);
 
-  const BuildReport report = BuildDiskSet(input);
+  tools::SignedInputs signedInputs;
+  std::string signProblem;
+  if (!certificate.empty() && !signedInputs.Prepare(signer, signSources, input, signProblem)) {
+    tools::Say(stderr, "KaedeDisk: error: " + signProblem + "\nKaedeDisk: no disk set was made\n");
+    return 1;
+  }
+  BuildReport report = BuildDiskSet(input);
+  for (Finding& finding : report.findings) finding.text = signedInputs.Shown(finding.text);
+  for (std::string& note : report.notes) note = signedInputs.Shown(note);
+  for (std::string& error : report.errors) error = signedInputs.Shown(error);
   const std::string shown = tools::PathText(scripts[0]);
   if (!report.findings.empty()) {
     tools::Say(stdout,

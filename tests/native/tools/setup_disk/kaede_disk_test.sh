@@ -57,6 +57,9 @@ for size in 0 12X -5 K 99999999999999999999G; do
   expect 2 "build with the disk size '$size'" build SETUP.INI --out set --disk-size "$size"
 done
 expect 2 "build with a unit of 0" build SETUP.INI --out set --unit 0
+expect 2 "--sign-sources without --sign" build SETUP.INI --out set --sign-sources
+expect 2 "a password on the command line" build SETUP.INI --out set --sign c.pfx --sign-password hunter2x
+grep -q "hunter2x" out err && { failures=$((failures + 1)); echo "FAIL: the password was printed:"; cat err; }
 
 mkdir disk
 printf 'MZ' >disk/SETUP.EXE
