@@ -8,7 +8,9 @@ With a self-signed certificate made here by openssl (a PKCS#12 file with a passw
 - the password from KAEDEDISK_SIGN_PASSWORD when no password file is given;
 - a wrong password, a damaged certificate, no osslsigncode: exit status 1 and no disk set (nor
   anything beside it); no password at all: wrong use (2);
-- the password never shows in what KaedeDisk prints.
+- the password never shows in what KaedeDisk prints;
+- the signed SETUP.EXE still starts under Wine: /S in a folder without a script ends with 1619
+  (Wine hands a Unix parent the low byte of the exit code: 83).
 The programs signed are copies of build/win64/setup/SETUP.EXE; without it the test says so and
 passes nothing.
 Usage: python3 tests/interop/test_disk_sign.py [NATIVE-KaedeDisk]
@@ -80,6 +82,16 @@ def verified(program: pathlib.Path, work: pathlib.Path):
         run.stdout + run.stderr
 
 
+def starts_under_wine(program: pathlib.Path, work: pathlib.Path):
+    bare = work / "bare"
+    bare.mkdir()
+    shutil.copyfile(program, bare / "SETUP.EXE")
+    run = subprocess.run([str(ROOT / "scripts/wine-run"), "./SETUP.EXE", "/S"], cwd=bare,
+                         capture_output=True, timeout=600)
+    check("the signed SETUP.EXE starts under Wine (/S without a script: 1619)",
+          run.returncode == 1619 % 256, f"exit status {run.returncode}")
+
+
 def nothing_made(work: pathlib.Path, out: str):
     return sorted(p.name for p in work.iterdir() if p.name.startswith(out))
 
@@ -115,6 +127,7 @@ def main():
             check("the checksums are the signed files'", sums.returncode == 0, sums.stdout)
             check("nothing left beside the set", nothing_made(work, "signed") == ["signed"],
                   str(nothing_made(work, "signed")))
+            starts_under_wine(work / "signed/DISK1/SETUP.EXE", work)
         now = {p.name: p.read_bytes() for p in (work / "files").iterdir()}
         check("the folder of files is as it was", now == originals)
 

@@ -150,8 +150,8 @@ OPTIONS
         One line per finding, as compilers write them: FILE:LINE:COLUMN: error: TEXT where
         the finding is about one place of the line (the key, the value, or the tag or macro
         within it; the column counts the bytes of the Shift-JIS line from 1), FILE:LINE: error:
-        TEXT where it is about the line, FILE: error: TEXT for the whole file. Without it, the findings are grouped by section with the
-        line they are about.
+        TEXT where it is about the line, FILE: error: TEXT for the whole file. Without it, the
+        findings are grouped by section with the line they are about.
     --werror
         Warnings count as errors for the exit status.
     --version
