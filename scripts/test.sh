@@ -59,6 +59,12 @@ python3 tests/interop/test_disk_build.py
 echo "== the setup script reference: every example passes KaedeDisk check, the dialog's texts as the program has them"
 python3 tests/interop/test_script_reference.py
 
+echo "== a disk set as one CD image, read back by xorriso"
+python3 tests/interop/test_disk_iso.py
+
+echo "== disk sets signed with Authenticode, checked by osslsigncode"
+python3 tests/interop/test_disk_sign.py
+
 echo "== end to end: Melodan.exe under Wine with real input"
 python3 tests/e2e/test_melodan_e2e.py
 

@@ -54,18 +54,33 @@ struct CheckContext {
   ScriptReader read;                            // the program's reader of the script
   platform::profile::IndexedDocument document;  // the same reader, for values beyond 254
   std::vector<std::string> disks;               // source folders, disk 1 first
+  bool filesFolder = false;  // `disks` is the folder of files a build takes the disks from
   MacroFolders folders = PlaceholderFolders();
   std::vector<Finding>& findings;
 
   void Add(Severity severity, int line, std::string text);
+  // About the byte `at` of a key's value as the reader gives it (without the quotes it drops):
+  // the finding points there.
+  void AddAt(Severity severity, std::string_view section, std::string_view key, std::size_t at,
+             std::string text);
+  // The column of the byte `at` of the value (in UTF-8, as the checks read it) on its line; 0
+  // when the line has no such byte.
+  int ValueColumn(int line, std::size_t at) const;
   int Line(std::string_view section, std::string_view key) const {
     return layout.LineOf(section, key);
   }
   // Warns of macros in a value where the program replaces none.
+  // `value` lies `at` bytes into the key's value (for the findings' columns).
   void NoMacrosIn(std::string_view section, std::string_view key, std::string_view value,
-                  std::string_view where);
+                  std::string_view where, std::size_t at = 0);
+  // A destination (a file's path, a folder to make) with a macro in another case, or one that
+  // begins with a "(Name)" that is no macro: SETUP takes the text as it is, so the file goes to
+  // a folder of that literal name below wherever SETUP runs. Errors.
+  void MacrosInDestination(std::string_view section, std::string_view key, std::string_view path,
+                           std::size_t at = 0);
   // Warns of macros written in another case in a value where macros are replaced.
-  void MacrosSpelt(std::string_view section, std::string_view key, std::string_view value);
+  void MacrosSpelt(std::string_view section, std::string_view key, std::string_view value,
+                   std::size_t at = 0);
 };
 
 // The value pass: values cut at 254 bytes, start-up values, tags and macros of each value, the

@@ -460,12 +460,19 @@ class Builder {
            "choose a new or empty folder";
   }
 
+  // A file of the folder is on no disk when no disk file is made from it and no disk holds a
+  // file of its name: a SETUP.EXE given with --setup stands in for the folder's own, and a
+  // compressed file made afresh for one the author left there. Paths are compared, not names:
+  // a --setup program of another name must not hide the folder's file of that name.
   void NoteUnusedFiles() {
     std::set<std::string> used;
-    for (const MadeFile& file : made_) used.insert(Folded(NameOf(file.source.input)));
-    used.insert(Folded(NameOf(input_.scriptPath)));
+    for (const MadeFile& file : made_) {
+      used.insert(Folded(file.source.input));
+      used.insert(Folded(JoinPath(files_.folder, file.source.name)));
+    }
+    used.insert(Folded(input_.scriptPath));
     for (const auto& [folded, name] : files_.files) {
-      if (used.contains(folded)) continue;
+      if (used.contains(Folded(JoinPath(files_.folder, name)))) continue;
       const platform::text::SjisText sjis = platform::text::ToSjis(name);
       report_.notes.push_back(name + " is on no disk: the script does not name it" +
                               (sjis.Complete() ? std::string()

@@ -15,6 +15,7 @@
 #include "setup/install/script/shortcut_boxes.h"
 #include "setup/install/script/shortcut_entry.h"
 #include "setup/package/check_context.h"
+#include "setup/package/disk_sources.h"
 #include "setup/package/folder_listing.h"
 #include "setup/package/pe_exports.h"
 #include "setup/util/strutil.h"
@@ -53,6 +54,7 @@ class Disks {
 
   std::size_t Count() const { return disks_.size(); }
   const std::string& Folder(std::size_t disk) const { return disks_[disk].folder; }
+  const FolderListing& Listing(std::size_t disk) const { return disks_[disk]; }
 
   // The file's path on the disk (from 0), or nothing.
   std::optional<std::string> Find(std::size_t disk, std::string_view name) const {
@@ -305,13 +307,24 @@ class FileChecks {
       return;
     }
     SourceFile source;
-    source.path = Locate(entry, name, disk, line);
+    std::optional<DiskSource> made;  // from the folder of files: what the build makes of it
+    if (c_.filesFolder && entry.compressed) {
+      made = FromFiles(entry, line);
+      if (made) source.path = made->input;
+    } else {
+      source.path = Locate(entry, name, disk, line);
+    }
     if (source.path && (entry.compressed || RegistersComponent(entry.options))) {
       source.read = fs::ReadAll(*source.path, source.bytes, kLargestReadFile).Ok();
     }
     std::string image = source.bytes;
     const bool autoName = FileNamePart(destination) == kAutoExtName;
-    if (entry.compressed && source.read) {
+    if (made && made->compress) {
+      // The build compresses the original and records its last character in the header.
+      platform::lz::SzddHeader header;
+      header.missingChar = made->missingChar;
+      destination = Recorded(name, destination, header, line);
+    } else if (entry.compressed && source.read) {
       destination = Expanded(name, destination, source.bytes, image, line);
     } else if (!entry.compressed && autoName) {
       c_.Add(Severity::kWarning, line,
@@ -323,6 +336,15 @@ class FileChecks {
     // Without its source, the name a compressed file records is not known, nor its destination.
     const bool nameUnknown = entry.compressed && autoName && !source.read;
     CheckDestination(destination, number, line, !nameUnknown);
+  }
+
+  // The file a build takes for a compressed source from the folder of files, found by the
+  // build's own rule; the build's refusal when there is none.
+  std::optional<DiskSource> FromFiles(const FileEntry& entry, int line) {
+    std::string problem;
+    std::optional<DiskSource> made = ResolveEntrySource(entry, disks_.Listing(0), problem);
+    if (!made) c_.Add(Severity::kError, line, problem + ": the build cannot make this source");
+    return made;
   }
 
   // Where the run finds the source: in the folder of its disk.
@@ -385,7 +407,14 @@ class FileChecks {
                                                                    : "is inconsistent") +
                  "): SETUP installs nothing and reports a failure");
     }
-    if (!autoName) return destination;
+    return Recorded(name, destination, header, line);
+  }
+
+  // The destination of a compressed source whose header is `header`: AUTO.EXT becomes the name
+  // it records.
+  std::string Recorded(const std::string& name, const std::string& destination,
+                       const platform::lz::SzddHeader& header, int line) {
+    if (FileNamePart(destination) != kAutoExtName) return destination;
     const std::string recorded = Folded(platform::lz::ExpandedName(name, header));
     if (header.missingChar == '\0') {
       c_.Add(Severity::kError, line,
@@ -427,6 +456,7 @@ class FileChecks {
   }
 
   void CheckDiskCount() {
+    if (c_.filesFolder) return;  // the build makes as many disks as the script asks for
     const std::size_t given = disks_.Count();
     if (disksUsed_ > given) {
       c_.Add(Severity::kWarning, 0,
@@ -494,8 +524,9 @@ void CheckShortcuts(CheckContext& c, const InstallPlan& plan, const PlanNumbers&
   for (std::size_t i = 0; i < plan.shortcuts.size(); ++i) {
     const int n = numbers.shortcuts[i];
     const ShortcutLink link = ResolveShortcut(plan.shortcuts[i], c.folders);
+    // A link to nothing: the user's first click on the new program fails.
     if (IsUnderTarget(link.target) && !installed.Has(link.target)) {
-      c.Add(Severity::kWarning, c.Line("ShortCut", NumberedKey("Make", n)),
+      c.Add(Severity::kError, c.Line("ShortCut", NumberedKey("Make", n)),
             "the shortcut opens " + ShownPath(link.target) + ", which the script does not install");
     }
     if (!link.workingFolder.empty() && IsUnderTarget(link.workingFolder) &&

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/error.h"
+#include "platform/core/text.h"
 #include "platform/files/file_system.h"
 #include "platform/files/whole_file.h"
 #include "setup/package/check_context.h"
@@ -170,21 +171,61 @@ void CheckContext::Add(Severity severity, int line, std::string text) {
   findings.push_back({severity, line, std::move(text)});
 }
 
+void CheckContext::AddAt(Severity severity, std::string_view section, std::string_view key,
+                         std::size_t at, std::string text) {
+  const int line = Line(section, key);
+  findings.push_back({severity, line, std::move(text), ValueColumn(line, at)});
+}
+
+int CheckContext::ValueColumn(int line, std::size_t at) const {
+  if (line < 1 || static_cast<std::size_t>(line) > layout.lines.size()) return 0;
+  const platform::profile::ProfileLine& text = layout.lines[static_cast<std::size_t>(line) - 1];
+  std::string_view value = text.value;
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  // The checks see the value in UTF-8; the column counts the line's Shift-JIS bytes.
+  const std::string utf8 = platform::text::SjisToUtf8(value);
+  if (at >= utf8.size()) return 0;
+  const std::size_t byte = platform::text::Utf8ToSjis(utf8.substr(0, at)).size();
+  return byte < value.size() ? ColumnOf(text, value.substr(byte)) : 0;
+}
+
 void CheckContext::NoMacrosIn(std::string_view section, std::string_view key,
-                              std::string_view value, std::string_view where) {
+                              std::string_view value, std::string_view where, std::size_t at) {
   for (const std::string& macro : AnyMacros(value)) {
-    Add(Severity::kWarning, Line(section, key),
-        macro + " stays as written: no macro is replaced in " + std::string(where));
+    AddAt(Severity::kWarning, section, key, at + value.find(macro),
+          macro + " stays as written: no macro is replaced in " + std::string(where));
   }
 }
 
 void CheckContext::MacrosSpelt(std::string_view section, std::string_view key,
-                               std::string_view value) {
+                               std::string_view value, std::size_t at) {
   for (const std::string& token : MistypedMacros(value)) {
-    Add(Severity::kWarning, Line(section, key),
-        token + " is no macro (macros are case-sensitive) and stays as written; did you mean " +
-            SameInAnotherCase(token, RunMacros()) + "?");
+    AddAt(Severity::kWarning, section, key, at + value.find(token),
+          token + " is no macro (macros are case-sensitive) and stays as written; did you mean " +
+              SameInAnotherCase(token, RunMacros()) + "?");
   }
+}
+
+void CheckContext::MacrosInDestination(std::string_view section, std::string_view key,
+                                       std::string_view path, std::size_t at) {
+  const std::vector<std::string_view> macros = RunMacros();
+  for (const std::string& token : MistypedMacros(path)) {
+    AddAt(Severity::kError, section, key, at + path.find(token),
+          token + " is no macro (macros are case-sensitive): SETUP takes it for the name of a " +
+              "folder below wherever it runs; did you mean " + SameInAnotherCase(token, macros) +
+              "?");
+  }
+  const std::vector<std::string> tokens = BracketTokens(path);
+  if (tokens.empty() || !path.starts_with(tokens.front())) return;
+  const std::string& first = tokens.front();
+  if (std::find(macros.begin(), macros.end(), first) != macros.end()) return;
+  if (!SameInAnotherCase(first, macros).empty()) return;  // told above
+  AddAt(Severity::kError, section, key, at,
+        first + " is no macro: SETUP takes the path as it is, a folder named " + first +
+            " below wherever it runs");
 }
 
 std::vector<Finding> CheckScriptBytes(std::string_view bytes, const CheckInput& input) {
@@ -192,8 +233,10 @@ std::vector<Finding> CheckScriptBytes(std::string_view bytes, const CheckInput& 
   const ScriptLayout layout = ReadLayout(bytes, findings);
   if (layout.encoding == ScriptEncoding::kShiftJis || layout.encoding == ScriptEncoding::kUtf8) {
     std::vector<std::string> disks = input.sourceFolders;
+    if (!input.filesFolder.empty()) disks = {input.filesFolder};
     if (disks.empty()) disks.push_back(FolderOfScript(input.scriptPath));
     CheckContext context(bytes, layout, std::move(disks), findings);
+    context.filesFolder = !input.filesFolder.empty();
     CheckValues(context);
     CheckInstall(context);
   }

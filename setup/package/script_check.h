@@ -22,6 +22,10 @@ struct CheckInput {
   std::string scriptPath;
   // The folder of each source disk, disk 1 first. None: the script's own folder is disk 1.
   std::vector<std::string> sourceFolders;
+  // The publisher's folder of files, taken as "KaedeDisk build --files" takes it (instead of
+  // source disks): a compressed source is found as the file the build compresses it from, and
+  // the files of every disk lie in the one folder. Empty: the disks above.
+  std::string filesFolder;
 };
 
 std::vector<Finding> CheckScript(const CheckInput& input);

@@ -68,6 +68,9 @@ std::string FormatBrief(std::string_view file, const std::vector<Finding>& findi
   for (const Finding& finding : findings) {
     out.append(file);
     if (finding.line > 0) out.append(":").append(std::to_string(finding.line));
+    if (finding.line > 0 && finding.column > 0) {
+      out.append(":").append(std::to_string(finding.column));
+    }
     out.append(": ").append(SeverityName(finding.severity)).append(": ");
     out.append(finding.text).append("\n");
   }

@@ -1,8 +1,8 @@
 #pragma once
 // What the script checker says about a setup script: findings with the line they are about, and
 // their two printed forms (for people, grouped by section with the line quoted; and one line per
-// finding in the compilers' "file:line: error: text" form). Texts are UTF-8 English; the quoted
-// lines are the script's own, converted from Shift-JIS.
+// finding in the compilers' "file:line:column: error: text" form). Texts are UTF-8 English; the
+// quoted lines are the script's own, converted from Shift-JIS.
 
 #include <string>
 #include <string_view>
@@ -20,6 +20,9 @@ struct Finding {
   Severity severity = Severity::kWarning;
   int line = 0;  // from 1; 0 = the whole file
   std::string text;
+  // The byte of the line (Shift-JIS, from 1) the finding is about: the key, the value or a tag
+  // or macro within it; 0 when it is about the line as a whole.
+  int column = 0;
 };
 
 // "error", "warning" or "note".
@@ -35,7 +38,8 @@ FindingCounts CountFindings(const std::vector<Finding>& findings);
 // Sorted by line (whole-file findings first), keeping the order of findings on the same line.
 void SortFindings(std::vector<Finding>& findings);
 
-// One line per finding: "FILE:LINE: error: TEXT" ("FILE: error: TEXT" for the whole file).
+// One line per finding: "FILE:LINE:COLUMN: error: TEXT" where it is about one place of the line,
+// "FILE:LINE: error: TEXT" about the line, "FILE: error: TEXT" about the whole file.
 std::string FormatBrief(std::string_view file, const std::vector<Finding>& findings);
 
 // A line of the script for the report: its number, its text (UTF-8) and the section it lies in

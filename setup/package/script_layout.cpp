@@ -131,6 +131,10 @@ class LayoutPass {
   void Add(Severity severity, int line, std::string text) {
     findings_.push_back({severity, line, std::move(text)});
   }
+  // About the name of the line's section or key: it points there.
+  void AddAtName(const ProfileLine& line, Severity severity, std::string text) {
+    findings_.push_back({severity, line.number, std::move(text), ColumnOf(line, line.name)});
+  }
 
   void Section(const ProfileLine& line) {
     const std::string name = platform::text::SjisToUtf8(line.name);
@@ -140,25 +144,26 @@ class LayoutPass {
     section_ = first ? vocabulary_.FindSection(line.name) : nullptr;
     readable_ = first;
     if (!first) {
-      Add(Severity::kError, line.number,
-          "section [" + name + "] again: the reader takes only the first, at line " +
-              std::to_string(earlier->second) + "; nothing below this header is read");
+      AddAtName(line, Severity::kError,
+                "section [" + name + "] again: the reader takes only the first, at line " +
+                    std::to_string(earlier->second) + "; nothing below this header is read");
       return;
     }
     if (section_ != nullptr) {
       if (name != section_->name) {
-        Add(Severity::kNote, line.number,
-            "[" + name + "] is read as [" + section_->name +
-                "] (the reader matches section names regardless of case)");
+        AddAtName(line, Severity::kNote,
+                  "[" + name + "] is read as [" + section_->name +
+                      "] (the reader matches section names regardless of case)");
       }
       return;
     }
     const std::string near = NearestSection(line.name);
     if (!near.empty()) {
-      Add(Severity::kError, line.number,
+      AddAtName(
+          line, Severity::kError,
           "unknown section [" + name + "]; did you mean [" + near + "]? SETUP reads nothing here");
     } else {
-      Add(Severity::kWarning, line.number, "unknown section [" + name + "]: SETUP never reads it");
+      AddAtName(line, Severity::kWarning, "unknown section [" + name + "]: SETUP never reads it");
     }
   }
 
@@ -178,8 +183,8 @@ class LayoutPass {
     if (IsComment(line.name)) return;
     const std::string name = platform::text::SjisToUtf8(line.name);
     if (seenSections_.empty()) {
-      Add(Severity::kWarning, line.number,
-          "'" + name + "' lies before the first section header: SETUP never reads it");
+      AddAtName(line, Severity::kWarning,
+                "'" + name + "' lies before the first section header: SETUP never reads it");
       return;
     }
     if (!readable_ || section_ == nullptr) return;  // the section's own finding says why
@@ -191,25 +196,27 @@ class LayoutPass {
     const auto [earlier, first] =
         layout_.keyLines.try_emplace(KeyOf(section_->name, *known), line.number);
     if (!first) {
-      Add(Severity::kError, line.number,
-          *known + " again: the reader takes the first, at line " +
-              std::to_string(earlier->second) + ", and never this one");
+      AddAtName(line, Severity::kError,
+                *known + " again: the reader takes the first, at line " +
+                    std::to_string(earlier->second) + ", and never this one");
       return;
     }
     if (!line.hasValue) {
-      Add(Severity::kWarning, line.number, "no '=' after " + name + ": the key reads as missing");
+      AddAtName(line, Severity::kWarning, "no '=' after " + name + ": the key reads as missing");
       return;
     }
     if (name != *known) {
-      Add(Severity::kNote, line.number,
+      AddAtName(
+          line, Severity::kNote,
           name + " is read as " + *known + " (the reader matches key names regardless of case)");
     }
     const std::string_view value = line.value;
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {
-      Add(Severity::kWarning, line.number,
-          "the reader drops the quotes around the value: " + *known + " reads as " +
-              Quoted(value.substr(1, value.size() - 2)));
+      findings_.push_back({Severity::kWarning, line.number,
+                           "the reader drops the quotes around the value: " + *known +
+                               " reads as " + Quoted(value.substr(1, value.size() - 2)),
+                           ColumnOf(line, line.value)});
     }
   }
 
@@ -231,25 +238,25 @@ class LayoutPass {
       } else {
         text = name + " is never read: [" + section_->name + "] reads only " + range;
       }
-      Add(Severity::kError, line.number, text);
+      AddAtName(line, Severity::kError, text);
       return;
     }
     // A slip of a key of this section ("Flie1"), or else a key of another section.
     const std::string near = NearestKey(word, number);
     if (!near.empty()) {
-      Add(Severity::kError, line.number,
-          "unknown key " + name + where + "; did you mean " + near + "? it is never read");
+      AddAtName(line, Severity::kError,
+                "unknown key " + name + where + "; did you mean " + near + "? it is never read");
       return;
     }
     for (const VocabularySection& other : vocabulary_.Sections()) {
       if (&other == section_) continue;
       if (vocabulary_.FindKey(other, line.name)) {
-        Add(Severity::kError, line.number,
-            name + " is not read" + where + ": it belongs in [" + other.name + "]");
+        AddAtName(line, Severity::kError,
+                  name + " is not read" + where + ": it belongs in [" + other.name + "]");
         return;
       }
     }
-    Add(Severity::kWarning, line.number, "unknown key " + name + where + ": it is never read");
+    AddAtName(line, Severity::kWarning, "unknown key " + name + where + ": it is never read");
   }
 
   std::string NearestSection(std::string_view name) const {
@@ -299,6 +306,12 @@ class LayoutPass {
 };
 
 }  // namespace
+
+int ColumnOf(const platform::profile::ProfileLine& line, std::string_view part) {
+  const char* const begin = line.text.data();
+  if (part.empty() || part.data() < begin || part.data() >= begin + line.text.size()) return 0;
+  return static_cast<int>(part.data() - begin) + 1;
+}
 
 int ScriptLayout::LineOf(std::string_view section, std::string_view key) const {
   const auto found = keyLines.find(KeyOf(section, key));
@@ -352,7 +365,8 @@ ScriptLayout ReadLayout(std::string_view bytes, std::vector<Finding>& findings) 
       if (const std::optional<BadCharacter> bad = FirstBadCharacter(line.text)) {
         findings.push_back({Severity::kError, line.number,
                             "column " + std::to_string(bad->column) + ": " + bad->what +
-                                "; SETUP reads something else here"});
+                                "; SETUP reads something else here",
+                            static_cast<int>(bad->column)});
       }
     }
   }

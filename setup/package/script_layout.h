@@ -38,6 +38,10 @@ struct ScriptLayout {
   std::string TextOf(int line) const;
 };
 
+// The column (from 1, in bytes) where `part`, a view into the line's text, begins; 0 when it is
+// empty or no part of the line.
+int ColumnOf(const platform::profile::ProfileLine& line, std::string_view part);
+
 // Splits the file and adds what the lines get wrong to `findings`. For a file with a byte-order
 // mark nothing but that is judged: its lines are not the ones the program's Shift-JIS world sees.
 ScriptLayout ReadLayout(std::string_view bytes, std::vector<Finding>& findings);

@@ -127,26 +127,38 @@ void CheckStartValues(CheckContext& c) {
 void CheckFileValues(CheckContext& c) {
   for (const NumberedValue& file : ReadNumberedValues(c.read, "CopyFile", "File", {1, kMaxFiles})) {
     const std::string key = NumberedKey("File", file.number);
-    const int line = c.Line("CopyFile", key);
     const std::string_view value = file.value;
     const std::size_t comma = value.find(',');
     const std::string_view path = value.substr(0, comma);
     const std::string_view marker = path.substr(0, std::min(kDiskChangeMarker.size(), path.size()));
-    if (marker != kDiskChangeMarker && Folded(marker) == Folded(kDiskChangeMarker)) {
-      c.Add(Severity::kWarning, line,
-            Quote(marker) +
-                " is no disk-change marker (markers are case-sensitive): no disk is asked for, "
-                "and the five characters stay part of the path; did you mean (Dch)?");
+    const bool mistypedMarker =
+        marker != kDiskChangeMarker && Folded(marker) == Folded(kDiskChangeMarker);
+    if (mistypedMarker) {
+      // The destination then begins with the five characters: a relative path, a folder of
+      // that name wherever SETUP runs.
+      c.AddAt(Severity::kError, "CopyFile", key, 0,
+              Quote(marker) +
+                  " is no disk-change marker (markers are case-sensitive): no disk is asked for, "
+                  "and the five characters stay part of the path; did you mean (Dch)?");
     } else if (path.find(kDiskChangeMarker) != std::string_view::npos &&
                !path.starts_with(kDiskChangeMarker)) {
-      c.Add(Severity::kWarning, line,
-            "(Dch) marks a disk change only at the start of the value; here it stays part of the "
-            "path");
+      c.AddAt(Severity::kWarning, "CopyFile", key, path.find(kDiskChangeMarker),
+              "(Dch) marks a disk change only at the start of the value; here it stays part of the "
+              "path");
     }
-    c.MacrosSpelt("CopyFile", key, path);
+    const bool marked = mistypedMarker || path.starts_with(kDiskChangeMarker);
+    const std::size_t pathAt = marked ? kDiskChangeMarker.size() : 0;
+    c.MacrosInDestination("CopyFile", key, path.substr(pathAt), pathAt);
     if (comma != std::string_view::npos) {
-      c.NoMacrosIn("CopyFile", key, value.substr(comma), "the options");
+      c.NoMacrosIn("CopyFile", key, value.substr(comma), "the options", comma);
     }
+  }
+}
+
+void CheckFolderValues(CheckContext& c) {
+  for (const NumberedValue& folder :
+       ReadNumberedValues(c.read, "MakeFolder", "Folder", {1, kMaxFolders})) {
+    c.MacrosInDestination("MakeFolder", NumberedKey("Folder", folder.number), folder.value);
   }
 }
 
@@ -214,7 +226,7 @@ void CheckShortcutValues(CheckContext& c) {
       if (!SameInAnotherCase(*tag, kPlaceTags).empty()) text += " (tags are case-sensitive)";
       text += ": the link goes to the Programs folder";
       if (!GoverningBox(value)) text += " and no check box governs it";
-      c.Add(Severity::kWarning, line, text + DidYouMean(*tag, kPlaceTags));
+      c.AddAt(Severity::kWarning, "ShortCut", key, 0, text + DidYouMean(*tag, kPlaceTags));
     }
     if (const std::optional<ShortcutBox> box = GoverningBox(value);
         box && PlaceOfBox(*box) != link.place) {
@@ -230,7 +242,9 @@ void CheckShortcutValues(CheckContext& c) {
             "the link name " + Quote(link.linkName) +
                 " holds a character that no file name may hold: no link is made");
     }
-    if (comma != std::string_view::npos) c.MacrosSpelt("ShortCut", key, value.substr(comma + 1));
+    if (comma != std::string_view::npos) {
+      c.MacrosSpelt("ShortCut", key, value.substr(comma + 1), comma + 1);
+    }
   }
 }
 
@@ -240,8 +254,8 @@ void CheckRootTag(CheckContext& c, std::string_view section, std::string_view ke
   if (const std::optional<std::string_view> tag = RootTagOf(value); tag && !NamedRoot(*tag)) {
     std::string text = Quote(*tag) + " names no root";
     if (!SameInAnotherCase(*tag, kRootTags).empty()) text += " (tags are case-sensitive)";
-    c.Add(Severity::kWarning, line,
-          text + ": " + std::string(whatHappens) + DidYouMean(*tag, kRootTags));
+    c.AddAt(Severity::kWarning, section, key, static_cast<std::size_t>(tag->data() - value.data()),
+            text + ": " + std::string(whatHappens) + DidYouMean(*tag, kRootTags));
   }
   if (Folded(value).starts_with("HKEY_")) {
     c.Add(Severity::kWarning, line,
@@ -278,8 +292,8 @@ void CheckRegistryValues(CheckContext& c) {
     if (data.type == RegistryValueType::kString && looksTagged && start != "(Str)") {
       std::string text = Quote(start) + " is no type tag";
       if (!SameInAnotherCase(start, kTypeTags).empty()) text += " (tags are case-sensitive)";
-      c.Add(Severity::kWarning, line,
-            text + ": the whole value is written as a string" + DidYouMean(start, kTypeTags));
+      c.AddAt(Severity::kWarning, "Registry", key, 0,
+              text + ": the whole value is written as a string" + DidYouMean(start, kTypeTags));
     }
     if (data.type == RegistryValueType::kNumber && !TryParseScriptInteger(data.text)) {
       c.Add(Severity::kWarning, line,
@@ -334,6 +348,7 @@ void CheckExecuteValue(CheckContext& c) {
 void CheckValues(CheckContext& c) {
   CheckLengths(c);
   CheckStartValues(c);
+  CheckFolderValues(c);
   CheckFileValues(c);
   CheckShortcutValues(c);
   CheckRegistryValues(c);

@@ -51,7 +51,7 @@ void CheckALargeScript(benchmark::State& state) {
   }
   disk.Put("SETUP.INI", platform::text::Utf8ToSjis(script));
 
-  const CheckInput input{disk.At("SETUP.INI"), {disk.Path()}};
+  const CheckInput input{disk.At("SETUP.INI"), {disk.Path()}, {}};
   // The script is clean: a finding would be a fault of the script made here, or of the checker.
   const std::vector<Finding> first = CheckScript(input);
   if (!first.empty()) state.SkipWithError(FormatBrief("SETUP.INI", first).c_str());

@@ -18,7 +18,11 @@
 #include "setup/package/disk_build.h"
 #include "setup/package/script_check.h"
 #include "setup/package/script_findings.h"
+#include "setup/resources/setup_version.h"
 #include "tools/console_text.h"
+#include "tools/setup_disk/authenticode.h"
+#include "tools/setup_disk/disk_image.h"
+#include "tools/setup_disk/signed_inputs.h"
 
 namespace {
 
@@ -30,9 +34,12 @@ constexpr char kHelp[] =
     KaedeDisk - tools for the makers of Kaede Installer setup disks
 
 SYNOPSIS
-    KaedeDisk check SCRIPT [--source FOLDER]... [--brief] [--werror]
+    KaedeDisk check SCRIPT [--source FOLDER]... [--files FOLDER] [--brief] [--werror]
     KaedeDisk build SCRIPT --out FOLDER [--files FOLDER] [--setup FILE]
-                   [--disk-size SIZE] [--unit BYTES] [--brief] [--werror]
+                   [--disk-size SIZE] [--unit BYTES] [--iso FILE]
+                   [--sign CERT.pfx [--sign-password-file FILE] [--sign-sources]]
+                   [--brief] [--werror]
+    KaedeDisk --version
     KaedeDisk --help
 
 DESCRIPTION
@@ -47,8 +54,11 @@ DESCRIPTION
           - values longer than the 254 bytes SETUP reads, quotes the reader drops, bytes that
             are not Shift-JIS, a script saved as UTF-8 or UTF-16;
           - tags, markers and macros in another case or misspelt ((dsk), (dch), (app),
-            (local), windows_reboot): SETUP takes them for plain text; macros where none is
-            replaced (registry keys, link names, [Relate] names, [DeleteRegistry]);
+            (local), windows_reboot): SETUP takes them for plain text; in a destination
+            ([CopyFile], [MakeFolder]) that is an error, as is a leading (Name) that is no
+            macro: the file would go to a folder of that name below wherever SETUP runs;
+            macros where none is replaced (registry keys, link names, [Relate] names,
+            [DeleteRegistry]);
           - entries SETUP drops: a registry key without a value name, an association without a
             program; keys that lack their leading key (Name without Make, Value without Key);
           - [CopyFile] sources missing from their disk, compressed sources (name ending in "_")
@@ -57,7 +67,7 @@ DESCRIPTION
             uninstall ignore, destinations installed twice or into folders nobody makes;
           - [MakeFolder] folders listed before their parent, or whose parent nobody makes;
           - shortcuts, associations and the program started at the end that open a file in the
-            target folder which the script does not install.
+            target folder which the script does not install (for a shortcut an error).
         Findings are errors (SETUP will not do what the script says), warnings (it does
         something defined that is probably not what was meant) and notes.
 
@@ -101,6 +111,28 @@ OPTIONS OF BUILD
     --unit BYTES
         The allocation unit of the disks' file system: each file takes whole units (512 by
         default, 2048 with --disk-size cd; 1 counts plain bytes).
+    --iso FILE
+        Once the set is in place, makes the whole set (the DISKn folders, MANIFEST.TXT,
+        SHA256SUMS) into one CD image: ISO 9660 with Joliet and Rock Ridge names, made by
+        xorriso (Debian: apt-get install xorriso). SETUP finds each later disk in the DISKn
+        folder beside DISK1, so an install from the CD asks for no disk. The image is written
+        under FILE.partial and renamed to FILE only when complete. Without xorriso, or when it
+        fails, the set stays published, no image is made, and the exit status is 1. FILE may
+        not lie in the output folder.
+    --sign CERT.pfx
+        Signs the disk's SETUP.EXE with Authenticode (SHA-256) through osslsigncode (Debian:
+        apt-get install osslsigncode) with the certificate and key of the PKCS#12 file. The
+        programs are copied into OUT.signing and signed there (a signed copy replaces the
+        unsigned one only when complete), so the folder of files never changes; the build
+        then checks and lists the signed files. A wrong password, a damaged certificate or a
+        file that cannot be signed: exit status 1, and no disk set is made.
+    --sign-password-file FILE
+        The certificate's password: the first line of FILE. Without it, the password is taken
+        from the environment variable KAEDEDISK_SIGN_PASSWORD. It is never taken from the
+        command line, and never printed.
+    --sign-sources
+        Signs every .exe and .dll of the folder of files as well (but SETUP.EXE, which --sign
+        signs), before it is compressed.
     --brief, --werror
         As for check, for the check of the built set.
 
@@ -108,12 +140,23 @@ OPTIONS
     --source FOLDER
         The folder of a source disk; give one per disk, disk 1 first (a file marked (Dch)
         starts the next disk). Without it, the script's own folder is disk 1.
+    --files FOLDER
+        Checks the script against a folder of files as build --files takes it, before any
+        disk is made: a compressed source (name ending in "_") is found as the file build
+        compresses it from (the installed name after "|", or the source name with its last
+        character put back), with the same error as build when there are several; the files
+        of all disks lie in the one folder. Not together with --source.
     --brief
-        One line per finding, as compilers write them: FILE:LINE: error: TEXT (FILE: error:
-        TEXT for the whole file). Without it, the findings are grouped by section with the
-        line they are about.
+        One line per finding, as compilers write them: FILE:LINE:COLUMN: error: TEXT where
+        the finding is about one place of the line (the key, the value, or the tag or macro
+        within it; the column counts the bytes of the Shift-JIS line from 1), FILE:LINE: error:
+        TEXT where it is about the line, FILE: error: TEXT for the whole file. Without it, the
+        findings are grouped by section with the line they are about.
     --werror
         Warnings count as errors for the exit status.
+    --version
+        KaedeDisk's version and that of the SETUP.EXE it is made for (the version resource of
+        the SETUP.EXE built beside it carries the same number).
     --help
         This text.
 
@@ -131,7 +174,16 @@ EXAMPLES
         For a build: nothing may be wrong.
     KaedeDisk build SETUP.INI --files files --out disks --disk-size floppy
         Diskettes, with the (Dch) markers placed by the build.
+    KaedeDisk build SETUP.INI --files files --out disks --disk-size floppy --iso disks.iso
+        The same diskettes, and all of them on one CD image.
+
+SEE ALSO
+    The setup script's sections, keys, tags and macros: docs/script-reference.md
 )";
+
+// KaedeDisk is made with the setup program it makes disks for, so it carries its version.
+constexpr char kVersion[] = "KaedeDisk " KAEDE_SETUP_VERSION_TEXT
+                            "\nfor SETUP.EXE " KAEDE_SETUP_VERSION_TEXT " (Kaede Installer)\n";
 
 // The file services take full paths (on the simulated platform, host paths start with "/").
 std::string FullPath(const stdfs::path& path) {
@@ -141,11 +193,14 @@ std::string FullPath(const stdfs::path& path) {
 }
 
 int Usage(const std::string& why) {
-  tools::Say(stderr, "KaedeDisk: " + why +
-                         "\nUsage: KaedeDisk check SCRIPT [--source FOLDER]... "
-                         "[--brief] [--werror]\n       KaedeDisk build SCRIPT --out FOLDER "
-                         "[--files FOLDER] [--setup FILE] [--disk-size SIZE] [--unit BYTES] "
-                         "[--brief] [--werror]\n       KaedeDisk --help\n");
+  tools::Say(
+      stderr,
+      "KaedeDisk: " + why +
+          "\nUsage: KaedeDisk check SCRIPT [--source FOLDER]... "
+          "[--files FOLDER] [--brief] [--werror]\n       KaedeDisk build SCRIPT --out FOLDER "
+          "[--files FOLDER] [--setup FILE] [--disk-size SIZE] [--unit BYTES] "
+          "[--iso FILE] [--sign CERT.pfx [--sign-password-file FILE] [--sign-sources]] "
+          "[--brief] [--werror]\n       KaedeDisk --version\n       KaedeDisk --help\n");
   return 2;
 }
 
@@ -157,6 +212,7 @@ std::string Trimmed(std::string text) {
 int Check(const std::vector<stdfs::path>& args) {
   std::vector<stdfs::path> scripts;
   std::vector<std::string> sources;
+  std::string files;
   bool brief = false;
   bool werror = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -168,6 +224,9 @@ int Check(const std::vector<stdfs::path>& args) {
     } else if (arg == "--source") {
       if (i + 1 >= args.size()) return Usage("--source needs a folder");
       sources.push_back(FullPath(args[++i]));
+    } else if (arg == "--files") {
+      if (i + 1 >= args.size()) return Usage("--files needs a folder");
+      files = FullPath(args[++i]);
     } else if (tools::PathText(arg).starts_with("--")) {
       return Usage("unknown option " + tools::PathText(arg));
     } else {
@@ -175,10 +234,14 @@ int Check(const std::vector<stdfs::path>& args) {
     }
   }
   if (scripts.size() != 1) return Usage("check takes one script");
+  if (!files.empty() && !sources.empty()) {
+    return Usage("--files takes the place of the source disks; give one or the other");
+  }
 
   CheckInput input;
   input.scriptPath = FullPath(scripts[0]);
   input.sourceFolders = sources;
+  input.filesFolder = files;
   std::string bytes;
   const platform::Error read = platform::fs::ReadAll(input.scriptPath, bytes);
   if (read.Failed()) {
@@ -248,9 +311,33 @@ void SayBuilt(const BuildReport& report, const std::string& out, const BuildInpu
   tools::Say(stdout, text);
 }
 
+// `path` is `folder` or lies below it (both full paths).
+bool IsWithin(const std::string& path, const std::string& folder) {
+  const auto host = [](const std::string& utf8) {
+    return stdfs::path(std::u8string(utf8.begin(), utf8.end()));
+  };
+  const stdfs::path relative = host(path).lexically_relative(host(folder));
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+int MakeImage(const std::string& set, const std::string& image) {
+  const std::string problem = tools::MakeDiskImage(set, image);
+  if (!problem.empty()) {
+    tools::Say(stderr, "KaedeDisk: error: " + problem + "\nKaedeDisk: the disk set is in " + set +
+                           ", but no image was made\n");
+    return 1;
+  }
+  tools::Say(stdout, "KaedeDisk: the CD image is " + image + "\n");
+  return 0;
+}
+
 int Build(const std::vector<stdfs::path>& args) {
   std::vector<stdfs::path> scripts;
   BuildInput input;
+  std::string image;
+  std::string certificate;
+  std::string passwordFile;
+  bool signSources = false;
   bool brief = false;
   std::optional<std::uint64_t> unit;
   std::uint64_t mediumUnit = 0;
@@ -261,12 +348,18 @@ int Build(const std::vector<stdfs::path>& args) {
       brief = true;
     } else if (arg == "--werror") {
       input.warningsAreErrors = true;
-    } else if (arg == "--out" || arg == "--files" || arg == "--setup") {
+    } else if (arg == "--sign-sources") {
+      signSources = true;
+    } else if (arg == "--out" || arg == "--files" || arg == "--setup" || arg == "--iso" ||
+               arg == "--sign" || arg == "--sign-password-file") {
       if (!hasValue) return Usage(arg + " needs a path");
       const std::string path = FullPath(args[++i]);
-      (arg == "--out"     ? input.outFolder
-       : arg == "--files" ? input.filesFolder
-                          : input.setupProgram) = path;
+      (arg == "--out"                  ? input.outFolder
+       : arg == "--files"              ? input.filesFolder
+       : arg == "--iso"                ? image
+       : arg == "--sign"               ? certificate
+       : arg == "--sign-password-file" ? passwordFile
+                                       : input.setupProgram) = path;
     } else if (arg == "--disk-size") {
       if (!hasValue) return Usage("--disk-size needs a size");
       const std::optional<DiskSize> size = ParseDiskSize(tools::PathText(args[++i]));
@@ -285,13 +378,33 @@ int Build(const std::vector<stdfs::path>& args) {
   }
   if (scripts.size() != 1) return Usage("build takes one script");
   if (input.outFolder.empty()) return Usage("build needs --out FOLDER");
+  if (!image.empty() && IsWithin(image, input.outFolder)) {
+    return Usage("the image cannot lie in the output folder, which holds the disk set only");
+  }
+  if (certificate.empty() && (signSources || !passwordFile.empty())) {
+    return Usage("--sign-sources and --sign-password-file go with --sign CERTIFICATE");
+  }
+  tools::Signer signer{certificate, {}};
+  if (!certificate.empty()) {
+    std::string problem;
+    if (!tools::ReadSignPassword(passwordFile, signer.password, problem)) return Usage(problem);
+  }
   input.scriptPath = FullPath(scripts[0]);
   if (input.filesFolder.empty())
     input.filesFolder =
         FullPath(scripts[0].parent_path().empty() ? stdfs::path(".") : scripts[0].parent_path());
   input.unit = unit.value_or(mediumUnit != 0 ? mediumUnit : 512);
 
-  const BuildReport report = BuildDiskSet(input);
+  tools::SignedInputs signedInputs;
+  std::string signProblem;
+  if (!certificate.empty() && !signedInputs.Prepare(signer, signSources, input, signProblem)) {
+    tools::Say(stderr, "KaedeDisk: error: " + signProblem + "\nKaedeDisk: no disk set was made\n");
+    return 1;
+  }
+  BuildReport report = BuildDiskSet(input);
+  for (Finding& finding : report.findings) finding.text = signedInputs.Shown(finding.text);
+  for (std::string& note : report.notes) note = signedInputs.Shown(note);
+  for (std::string& error : report.errors) error = signedInputs.Shown(error);
   const std::string shown = tools::PathText(scripts[0]);
   if (!report.findings.empty()) {
     tools::Say(stdout,
@@ -308,7 +421,7 @@ int Build(const std::vector<stdfs::path>& args) {
     return 1;
   }
   SayBuilt(report, input.outFolder, input);
-  return 0;
+  return image.empty() ? 0 : MakeImage(input.outFolder, image);
 }
 
 int Run(const std::vector<stdfs::path>& args) {
@@ -316,6 +429,10 @@ int Run(const std::vector<stdfs::path>& args) {
   const std::string command = tools::PathText(args[0]);
   if (command == "--help" || command == "-h" || command == "help" || command == "/?") {
     tools::Say(stdout, kHelp);
+    return 0;
+  }
+  if (command == "--version") {
+    tools::Say(stdout, kVersion);
     return 0;
   }
   if (command == "check") return Check(std::vector<stdfs::path>(args.begin() + 1, args.end()));

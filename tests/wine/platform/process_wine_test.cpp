@@ -17,6 +17,7 @@
 #include "platform/system/machine.h"
 #include "platform/system/process_setup.h"
 #include "platform/system/shell_notify.h"
+#include "setup/resources/setup_version.h"
 #include "setup/shell/version_banner.h"
 
 namespace {
@@ -41,7 +42,7 @@ std::string AnsiFileVersion(const std::string& utf8Path) {
 TEST(ProcessWine, TheVersionOfTheProgramsOwnFile) {
   const std::string self = platform::machine::ProgramPath();
   EXPECT_EQ(platform::system::JapaneseFileVersion(self), AnsiFileVersion(self));
-  EXPECT_EQ(platform::system::JapaneseFileVersion(self), "1.0.0.1");
+  EXPECT_EQ(platform::system::JapaneseFileVersion(self), KAEDE_SETUP_VERSION_TEXT);
   EXPECT_EQ(setup::VersionBannerOf(self), "Kaede Installer Version1.00(Build:1)");
 }
 

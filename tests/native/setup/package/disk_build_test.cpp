@@ -131,6 +131,42 @@ TEST_F(DiskBuildTest, OneDiskHoldsEverythingAndTheManifestMatchesIt) {
   EXPECT_NE(report.notes[0].find("Extra.bin is on no disk"), std::string::npos);
 }
 
+// Only a file of the folder that no disk holds is noted: the folder's SETUP.EXE is on no disk
+// when --setup gives another, but disk 1 holds a SETUP.EXE all the same; a VIEWER.EX_ the build
+// makes afresh stands for the one left in the folder.
+TEST_F(DiskBuildTest, OnlyFilesNoDiskHoldsAreNotedAsLeft) {
+  const struct {
+    const char* name;
+    const char* setupName;   // the setup program given with --setup, in another folder; "": none
+    const char* leftBeside;  // a file put into the folder of files; "": none
+  } cases[] = {
+      {"the folder's own setup program", "", ""},
+      {"a setup program of its own name given", "SETUP.EXE", ""},
+      {"a setup program of another name given", "KSETUP.EXE", ""},
+      {"a compressed file left beside its original", "", "VIEWER.EX_"},
+      {"a file named as the setup program given, in the folder", "DATA.BAK", "DATA.BAK"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DiskFolder programs;
+    BuildInput input = Input();
+    if (*c.setupName != '\0') {
+      programs.Put(c.setupName, "MZ another setup program");
+      input.setupProgram = programs.At(c.setupName);
+    }
+    if (*c.leftBeside != '\0') files_.Put(c.leftBeside, "left");
+    const BuildReport report = BuildDiskSet(input);
+    ASSERT_TRUE(report.ok) << (report.errors.empty() ? "" : report.errors[0]);
+    std::vector<std::string> expected = {"Extra.bin"};
+    if (std::string(c.leftBeside) == "DATA.BAK") expected.insert(expected.begin(), "DATA.BAK");
+    ASSERT_EQ(report.notes.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(report.notes[i].rfind(expected[i] + " is on no disk", 0), 0u) << report.notes[i];
+    }
+    if (*c.leftBeside != '\0') std::filesystem::remove(files_.At(c.leftBeside));
+  }
+}
+
 TEST_F(DiskBuildTest, SmallDisksGetTheMarkersTheRunNeeds) {
   // SETUP.EXE, SETUP.INI and the readme take about 120 bytes; VIEWER.EX_ fits beside them, but
   // DATA.TXT does not fit with it.

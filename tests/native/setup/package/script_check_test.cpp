@@ -169,14 +169,14 @@ TEST(ScriptCheck, EachRuleGivesItsFindings) {
        "Key2=HKEY_LOCAL_MACHINE\\SOFTWARE\\V\nName2=(App)N\nValue2=(Dwd)abc\n"
        "Key3=(Local)SOFTWARE\\V\nName3=B\nValue3=(Bin)00\n[ExecuteFile]\nFile=windows_reboot\n",
        {{"A.TXT", kText}, {"B.TXT", kText}},
-       {{2, W, {"'(dch)' is no disk-change marker", "did you mean (Dch)?"}},
+       {{2, E, {"'(dch)' is no disk-change marker", "did you mean (Dch)?"}},
         {2, W, {"not a full path"}},
-        {3, W, {"(app) is no macro", "did you mean (App)?"}},
+        {3, E, {"(app) is no macro", "did you mean (App)?"}},
         {3, W, {"'/r' is no option", "not registered"}},
         {3, W, {"not a full path"}},
         // (dch) makes File1's destination a relative path: (App)\A.TXT is never installed.
-        {5, W, {"opens (App)\\A.TXT, which the script does not install"}},
-        {7, W, {"opens (App)\\A.TXT, which the script does not install"}},
+        {5, E, {"opens (App)\\A.TXT, which the script does not install"}},
+        {7, E, {"opens (App)\\A.TXT, which the script does not install"}},
         {6,
          W,
          {"'(dsk)' is no place tag (tags are case-sensitive)", "Programs folder", "no check box",
@@ -190,6 +190,18 @@ TEST(ScriptCheck, EachRuleGivesItsFindings) {
         {18, W, {"(Bin) values are not written"}},
         {20, W, {"'windows_reboot' is taken as a program", "WINDOWS_REBOOT"}},
         {20, N, {"an unattended install (SETUP /S or /PASSIVE) does not start"}}}},
+      {"destinations SETUP takes as plain text",
+       "[MakeFolder]\nFolder1=(app)\\BIN\nFolder2=(Ap)\\DATA\n[CopyFile]\nFile1=(Ap)\\A.TXT\n"
+       "File2=C:\\Old (Data)\\A.TXT\n",
+       {{"A.TXT", kText}},
+       {{2, E, {"(app) is no macro (macros are case-sensitive)", "did you mean (App)?"}},
+        {2, W, {"'(app)\\BIN\\' is not a full path"}},
+        {3, E, {"(Ap) is no macro", "a folder named (Ap)"}},
+        {3, W, {"'(Ap)\\DATA\\' is not a full path"}},
+        {5, E, {"(Ap) is no macro", "a folder named (Ap)"}},
+        {5, W, {"'(Ap)\\A.TXT' is not a full path"}},
+        // Not at the start: part of an ordinary folder's name.
+        {6, N, {"its folder C:\\Old (Data)\\ is not made by the script"}}}},
       {"entries SETUP drops and keys without their leading key",
        "[ShortCut]\nName1=(Dsk)Orphan\n[Registry]\nKey1=(Local)SOFTWARE\\V\nValue2=(Str)x\n"
        "[Relate]\nName1=vwr\nFile2=(App)\\A.TXT\n[CopyFile]\nFile1=(App)\\A.TXT\n",
@@ -246,7 +258,7 @@ TEST(ScriptCheck, EachRuleGivesItsFindings) {
        "[Relate]\nName1=.vwr\nFile1=(App)\\VIEWER.EXE,x\nName2=(App)ext\nFile2=(App)\\A.TXT\n"
        "Name3=VWR\nFile3=(App)\\A.TXT\n[ExecuteFile]\nFile=(App)\\SETUP2.EXE,-first\n",
        {{"A.TXT", kText}},
-       {{4, W, {"opens (App)\\VIEWER.EXE, which the script does not install"}},
+       {{4, E, {"opens (App)\\VIEWER.EXE, which the script does not install"}},
         {5, W, {"working folder (App)\\WORK", "target's folder"}},
         {6, W, {"same link as Make1"}},
         {9, W, {"(Dsk) in the name decides", "the Programs folder"}},
@@ -305,11 +317,49 @@ TEST(ScriptCheck, EachRuleGivesItsFindings) {
   }
 }
 
+// The publisher's folder of files as "build --files" takes it: a compressed source is the file
+// the build compresses it from, looked at as it will be (its components, the name AUTO.EXT
+// gets), and one the build could not make is the build's error; the folder holds every disk.
+TEST(ScriptCheck, AFolderOfFilesIsCheckedAsTheBuildTakesIt) {
+  const std::string program = MakePe({}, false, false);
+  const Case cases[] = {
+      {"originals of compressed sources, on two disks",
+       "[MakeFolder]\nFolder1=(App)\\BIN\n[CopyFile]\nFile1=(App)\\BIN\\VIEWER.EX_\n"
+       "File2=(App)\\BIN\\CTL.OC_|CTL.OCX,/R\nFile3=(Dch)(App)\\BIN\\HELP.TX_\n"
+       "[ShortCut]\nMake1=(App)\\BIN\\VIEWER.EXE\nName1=(Sta)Viewer\n"
+       "Make2=(App)\\BIN\\HELP.TXT\nName2=(Sta)Help\n",
+       {{"VIEWER.EXE", program}, {"CTL.OCX", MakePe({"DllCanUnloadNow"})}, {"HELP.TXT", kText}},
+       {{5, E, {"/R: CTL.OC_ exports no DllRegisterServer"}},
+        {6, N, {"later disk", "free-space check"}}}},
+      {"no original, several, and one compressed already",
+       "[CopyFile]\nFile1=(App)\\A.EX_\nFile2=(App)\\GONE.EX_\nFile3=(App)\\B.EX_\n"
+       "File4=(App)\\MISSING.TXT\nFile5=(App)\\C.DL_|AUTO.EXT\n",
+       {{"A.EXE", program},
+        {"A.EXX", program},
+        {"B.EX_", StoreAsSzdd(program, 'E')},
+        {"C.DLX", program}},
+       {{2, E, {"A.EX_: several files could be its original", "after a '|'"}},
+        {3, E, {"GONE.EX_: neither it nor a file to compress into it (GONE.EX?)"}},
+        {5, E, {"MISSING.TXT is in no source folder"}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DiskFolder files;
+    files.Put("SETUP.EXE", program);
+    for (const auto& [name, bytes] : c.files) files.Put(name, bytes);
+    CheckInput input;
+    input.scriptPath = files.At("SETUP.INI");
+    input.filesFolder = files.Path();
+    const std::string script = std::string(c.script) + "\n[ProgramID]\nID=TEST\n";
+    ExpectFindings(CheckScriptBytes(platform::text::Utf8ToSjis(script), input), c.expected);
+  }
+}
+
 TEST(ScriptCheck, FilesThatAreNotShiftJisAreErrors) {
   DiskFolder disk;
   disk.Put("SETUP.EXE", MakePe({}, false, false));
   disk.Put("A.TXT", kText);
-  CheckInput input{disk.At("SETUP.INI"), {}};
+  CheckInput input{disk.At("SETUP.INI"), {}, {}};
   const std::string script =
       "[Title]\r\nSetup=ビューア\r\n[CopyFile]\r\nFile1=(App)\\A.TXT\r\n[ProgramID]\r\nID=T\r\n";
 
@@ -343,7 +393,7 @@ TEST(ScriptCheck, FilesThatAreNotShiftJisAreErrors) {
 
 TEST(ScriptCheck, AnUnreadableScriptIsOneFinding) {
   DiskFolder disk;
-  const std::vector<Finding> findings = CheckScript({disk.At("NONE.INI"), {}});
+  const std::vector<Finding> findings = CheckScript({disk.At("NONE.INI"), {}, {}});
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0].line, 0);
   EXPECT_EQ(findings[0].severity, Severity::kError);
@@ -369,16 +419,56 @@ TEST(ScriptCheck, MelodansOwnDiskIsClean) {
   disk.Put("MELODAN.EX_", StoreAsSzdd(MakePe({}, true, false), '\0'));
   disk.Put("MCONVERT.EX_", StoreAsSzdd(MakePe({}, true, false), '\0'));
   disk.Put("melodan_README.htm", "<html></html>");
-  ExpectFindings(CheckScript({disk.At("SETUP.INI"), {disk.Path()}}), {});
+  ExpectFindings(CheckScript({disk.At("SETUP.INI"), {disk.Path()}, {}}), {});
+}
+
+// A finding about one place of its line names its column, in bytes of the Shift-JIS line as
+// compilers count them: the key, the value, or the tag or macro within it (after text in
+// Japanese, after quotes the reader drops, after a marker, in the options); one about the line
+// as a whole names none.
+TEST(ScriptCheck, FindingsPointAtTheirPlaceInTheLine) {
+  const struct {
+    const char* name;
+    const char* lines;  // after "[CopyFile]\nFile1=(App)\\A.TXT\n" (lines 1 and 2)
+    const char* brief;  // the brief line expected among the findings
+  } cases[] = {
+      {"an unknown key", "Flie2=(App)\\A.TXT\n", "S.INI:3:1: error: unknown key Flie2"},
+      {"an unknown key after blanks", "  Flie2=(App)\\A.TXT\n", "S.INI:3:3: error: unknown key"},
+      {"a macro in another case", "File2=(app)\\B.TXT\n", "S.INI:3:7: error: (app) is no macro"},
+      {"within quotes the reader drops", "File2=\"(App)\\(app)\\B.TXT\"\n",
+       "S.INI:3:14: error: (app) is no macro"},
+      {"after the disk-change marker", "File2=(Dch)(Ap)\\B.TXT\n",
+       "S.INI:3:12: error: (Ap) is no macro"},
+      {"in the options", "File2=(App)\\B.TXT,/C(App)\n",
+       "S.INI:3:21: warning: (App) stays as written"},
+      {"after Japanese text", "[Title]\nSetup=ビューア(App)\n",
+       "S.INI:4:15: warning: (App) stays as written"},
+      {"a tag", "[ShortCut]\nMake1=(App)\\A.TXT\nName1=(dsk)A\n",
+       "S.INI:5:7: warning: '(dsk)' is no place tag"},
+      {"the line as a whole", "File2=(App)\\A.TXT\n", "S.INI:3: warning: installs (App)\\A.TXT"},
+  };
+  DiskFolder disk;
+  disk.Put("SETUP.EXE", MakePe({}, false, false));
+  disk.Put("A.TXT", kText);
+  disk.Put("B.TXT", kText);
+  const CheckInput input{disk.At("SETUP.INI"), {}, {}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string script =
+        std::string("[CopyFile]\nFile1=(App)\\A.TXT\n") + c.lines + "[ProgramID]\nID=TEST\n";
+    const std::string brief =
+        FormatBrief("S.INI", CheckScriptBytes(platform::text::Utf8ToSjis(script), input));
+    EXPECT_NE(("\n" + brief).find(std::string("\n") + c.brief), std::string::npos) << brief;
+  }
 }
 
 TEST(ScriptCheck, FindingsPrintForCompilersAndForPeople) {
   const std::vector<Finding> findings = {{Severity::kError, 0, "whole"},
-                                         {Severity::kWarning, 2, "two"},
+                                         {Severity::kWarning, 2, "two", 7},
                                          {Severity::kNote, 4, "four"},
                                          {Severity::kError, 4, "again"}};
   EXPECT_EQ(FormatBrief("S.INI", findings),
-            "S.INI: error: whole\nS.INI:2: warning: two\nS.INI:4: note: four\n"
+            "S.INI: error: whole\nS.INI:2:7: warning: two\nS.INI:4: note: four\n"
             "S.INI:4: error: again\n");
   const std::string script = platform::text::Utf8ToSjis(
       "[Title]\r\nSetup=ビューア\r\n[CopyFile]\r\nFile1=(App)\\A.TXT\r\n");

@@ -1,10 +1,11 @@
 #!/bin/sh
 # KaedeDisk on the command line: its exit status for clean scripts, warnings (with and without
 # --werror), errors and wrong use; the brief form; paths relative to the current folder; the help;
-# build: a set made from relative paths, refusals that publish nothing, wrong sizes.
-# Usage: kaede_disk_test.sh PATH-TO-KaedeDisk
+# check --files; build: a set made from relative paths, refusals that publish nothing, wrong sizes.
+# Usage: kaede_disk_test.sh PATH-TO-KaedeDisk SETUP-VERSION
 set -u
 tool=$1
+version=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -37,9 +38,15 @@ holds() {  # holds WHAT FILE TEXT: the file holds the line
 }
 
 expect 0 "help" --help
-for heading in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES; do
+for heading in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES "SEE ALSO"; do
   holds "help heading" out "$heading"
 done
+[ "$(tail -n 1 out)" = "    The setup script's sections, keys, tags and macros: docs/script-reference.md" ] ||
+  { failures=$((failures + 1)); echo "FAIL: the help does not end with the script reference"; }
+holds "the help names --version" out "    --version"
+expect 0 "version" --version
+holds "KaedeDisk's version" out "KaedeDisk $version"
+holds "the setup program's version" out "for SETUP.EXE $version (Kaede Installer)"
 expect 2 "no command"
 expect 2 "check without a script" check
 expect 2 "an unknown option" check SETUP.INI --fast
@@ -50,6 +57,9 @@ for size in 0 12X -5 K 99999999999999999999G; do
   expect 2 "build with the disk size '$size'" build SETUP.INI --out set --disk-size "$size"
 done
 expect 2 "build with a unit of 0" build SETUP.INI --out set --unit 0
+expect 2 "--sign-sources without --sign" build SETUP.INI --out set --sign-sources
+expect 2 "a password on the command line" build SETUP.INI --out set --sign c.pfx --sign-password hunter2x
+grep -q "hunter2x" out err && { failures=$((failures + 1)); echo "FAIL: the password was printed:"; cat err; }
 
 mkdir disk
 printf 'MZ' >disk/SETUP.EXE
@@ -83,6 +93,9 @@ printf 'text' >files/A.TXT
 head -c 3000 /dev/urandom >files/PROG.EXE  # it does not shrink below 1 KiB
 printf '[ProgramID]\r\nID=T\r\n[CopyFile]\r\nFile1=(App)\\A.TXT\r\nFile2=(App)\\PROG.EX_\r\n' \
   >files/SETUP.INI
+expect 2 "--files together with --source" check files/SETUP.INI --files files --source files
+expect 1 "a compressed source without its original" check files/SETUP.INI --source files --brief
+expect 0 "the folder of files as build takes it" check files/SETUP.INI --files files --brief
 expect 0 "a build from relative paths" build files/SETUP.INI --out set
 holds "the summary" out "KaedeDisk: 1 disk, 5 files in $work/set"
 for file in SETUP.EXE SETUP.INI A.TXT PROG.EX_ SHA256.SUM; do
