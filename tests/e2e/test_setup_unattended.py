@@ -9,6 +9,10 @@
   with its box only when not silent), 1603 (the second disk missing, the log naming the file and
   where it was looked for), 3010 (a script that asks for a restart, with /NORESTART); /? shows
   the usage.
+- Melodan's own package built by KaedeDisk on 1.44 MB diskettes (DISK1\\, DISK2\\ … side by side,
+  as they would be copied from the diskettes): SETUP.EXE leaves disk 1 more than half of its
+  space, the set installs with /S (the later disks found beside the first), every program
+  arrives byte for byte as built, and the quiet uninstall removes it.
 
 Prints "N passed, M failed"."""
 
@@ -21,6 +25,9 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import setup_package  # noqa: E402
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "melodan_disk"))
+import make_disk  # noqa: E402
 import test_setup_e2e as e2e  # noqa: E402
 from test_setup_e2e import check, wait_for  # noqa: E402
 
@@ -31,6 +38,9 @@ TARGET_WINDOWS = "C:\\Unattended Test\\Melodan E2E"
 TARGET = e2e.PREFIX / "drive_c" / "Unattended Test" / "Melodan E2E"
 LOG_WINDOWS = "C:\\unattended logs\\install run.log"
 LOG = e2e.PREFIX / "drive_c" / "unattended logs" / "install run.log"
+DISKETTE = 1_457_664  # bytes of a 1.44 MB diskette
+DISKETTE_TARGET_WINDOWS = "C:\\Diskette Test\\Melodan"
+DISKETTE_TARGET = e2e.PREFIX / "drive_c" / "Diskette Test" / "Melodan"
 
 
 class Run:
@@ -283,6 +293,45 @@ def exit_codes(display, package):
     check("nothing of it is left", not installed.exists())
 
 
+def melodan_on_diskettes(display):
+    build = e2e.BUILD
+    programs = {"Melodan.exe": build / "keyboard" / "Melodan.exe",
+                "MelodanConvert.exe": build / "tools" / "record_convert" / "MelodanConvert.exe"}
+    out = OUT / "melodan-diskettes"
+    if out.exists():
+        shutil.rmtree(out)
+    try:
+        make_disk.make_disk(out, e2e.SETUP_EXE, programs["Melodan.exe"],
+                            programs["MelodanConvert.exe"], disk_size="floppy")
+    except make_disk.DiskError as error:
+        check("diskettes: KaedeDisk builds Melodan's package on 1.44 MB diskettes", False, error)
+        return
+    disks = sorted(d for d in out.iterdir() if d.is_dir() and d.name.startswith("DISK"))
+    sizes = [sum(f.stat().st_size for f in d.rglob("*") if f.is_file()) for d in disks]
+    check(f"diskettes: {len(disks)} disk(s), each within 1.44 MB",
+          disks and all(size <= DISKETTE for size in sizes), sizes)
+    setup_size = (disks[0] / "SETUP.EXE").stat().st_size
+    check("diskettes: SETUP.EXE leaves more than half of disk 1 to the package",
+          setup_size < DISKETTE // 2, setup_size)
+    if DISKETTE_TARGET.parent.exists():
+        shutil.rmtree(DISKETTE_TARGET.parent)
+    run = Run(display, f"{exe(disks[0] / 'SETUP.EXE')} /S /D={DISKETTE_TARGET_WINDOWS}",
+              cwd=disks[0])
+    rc = run.watch(180)
+    run.kill()
+    check("diskettes: /S installs the set with exit code 0", rc == 0, rc)
+    for name, built in programs.items():
+        installed = DISKETTE_TARGET / name
+        check(f"diskettes: {name} arrives as built",
+              installed.is_file() and installed.read_bytes() == built.read_bytes())
+    record = f"{DISKETTE_TARGET_WINDOWS}\\UNSETUP.INI"
+    run = Run(display, f'"C:\\windows\\UNKAEDE.EXE" "{record}" /S')
+    rc = run.watch(120)
+    run.kill()
+    check("diskettes: the quiet uninstall ends with 0 and removes the folder",
+          rc == 0 and not DISKETTE_TARGET.exists(), rc)
+
+
 def main():
     if not e2e.SETUP_EXE.exists():
         print("missing SETUP.EXE: cmake --preset win64 && cmake --build --preset win64")
@@ -301,6 +350,7 @@ def main():
             quiet_uninstall(display, quiet[1])
         passive_install(display, package)
         exit_codes(display, package)
+        melodan_on_diskettes(display)
     finally:
         display.close()
     passed = sum(e2e.RESULTS)

@@ -16,7 +16,8 @@ an error here) and publishes the disk, and refuses an output folder that holds a
 The same inputs give the same bytes.
 
 Usage: python3 tools/melodan_disk/make_disk.py [--setup EXE] [--melodan EXE] [--convert EXE]
-                                               [--kaede-disk PROGRAM] [--out FOLDER]"""
+                                               [--kaede-disk PROGRAM] [--out FOLDER]
+                                               [--disk-size floppy|cd|BYTES]"""
 
 import argparse
 import shutil
@@ -58,26 +59,41 @@ def script_bytes(template: str) -> bytes:
     return windows_text("\n".join(kept) + "\n", "SETUP.INI")
 
 
-def make_disk(out: Path, setup_exe: Path, melodan_exe: Path, convert_exe: Path,
-              template: Path = SCRIPT_TEMPLATE, readme: Path = README_TEXT,
-              help_document: Path = HELP_DOCUMENT, kaede_disk: Path = KAEDE_DISK) -> Path:
-    """Makes the disk set in `out` and returns the folder of its (only) disk."""
-    for needed in (setup_exe, melodan_exe, convert_exe, template, readme, help_document):
+def gather_files(files: Path, melodan_exe: Path, convert_exe: Path,
+                 template: Path = SCRIPT_TEMPLATE, readme: Path = README_TEXT,
+                 help_document: Path = HELP_DOCUMENT) -> Path:
+    """Puts the script and the files it installs, as KaedeDisk build takes them, in `files`;
+    returns the script's path."""
+    for needed in (melodan_exe, convert_exe, template, readme, help_document):
         if not needed.is_file():
             raise DiskError(f"missing {needed}")
+    script = files / "SETUP.INI"
+    script.write_bytes(script_bytes(template.read_text(encoding="utf-8")))
+    (files / "README.TXT").write_bytes(
+        windows_text(readme.read_text(encoding="utf-8"), "README.TXT"))
+    for source in (melodan_exe, convert_exe, help_document):
+        shutil.copy2(source, files / source.name)
+    return script
+
+
+def make_disk(out: Path, setup_exe: Path, melodan_exe: Path, convert_exe: Path,
+              template: Path = SCRIPT_TEMPLATE, readme: Path = README_TEXT,
+              help_document: Path = HELP_DOCUMENT, kaede_disk: Path = KAEDE_DISK,
+              disk_size: str = "") -> Path:
+    """Makes the disk set in `out` and returns the folder of its first disk: one disk, or as
+    many of `disk_size` (KaedeDisk's --disk-size: floppy, cd or bytes) as the files take."""
+    if not setup_exe.is_file():
+        raise DiskError(f"missing {setup_exe}")
     if not kaede_disk.is_file():
         raise DiskError(f"missing {kaede_disk}: cmake --preset native && "
                         "cmake --build --preset native --target KaedeDisk")
     with tempfile.TemporaryDirectory() as work:
         files = Path(work)
-        (files / "SETUP.INI").write_bytes(script_bytes(template.read_text(encoding="utf-8")))
-        (files / "README.TXT").write_bytes(
-            windows_text(readme.read_text(encoding="utf-8"), "README.TXT"))
-        for source in (melodan_exe, convert_exe, help_document):
-            shutil.copy2(source, files / source.name)
+        script = gather_files(files, melodan_exe, convert_exe, template, readme, help_document)
         done = subprocess.run(
-            [str(kaede_disk), "build", str(files / "SETUP.INI"), "--files", str(files),
-             "--setup", str(setup_exe), "--out", str(out), "--brief", "--werror"],
+            [str(kaede_disk), "build", str(script), "--files", str(files),
+             "--setup", str(setup_exe), "--out", str(out), "--brief", "--werror"]
+            + (["--disk-size", disk_size] if disk_size else []),
             capture_output=True, text=True)
     if done.returncode != 0:
         raise DiskError(f"KaedeDisk refused the disk:\n{done.stdout}{done.stderr}".rstrip())
@@ -92,10 +108,12 @@ def main(argv=None):
                         default=ROOT / "build/win64/tools/record_convert/MelodanConvert.exe")
     parser.add_argument("--kaede-disk", type=Path, default=KAEDE_DISK)
     parser.add_argument("--out", type=Path, default=ROOT / "build/melodan-disk")
+    parser.add_argument("--disk-size", default="",
+                        help="disks of this size (floppy, cd or bytes) instead of one")
     args = parser.parse_args(argv)
     try:
         disk = make_disk(args.out.resolve(), args.setup, args.melodan, args.convert,
-                         kaede_disk=args.kaede_disk)
+                         kaede_disk=args.kaede_disk, disk_size=args.disk_size)
     except DiskError as e:
         print(f"make_disk: {e}", file=sys.stderr)
         return 1
