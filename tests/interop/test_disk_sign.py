@@ -9,8 +9,8 @@ With a self-signed certificate made here by openssl (a PKCS#12 file with a passw
 - a wrong password, a damaged certificate, no osslsigncode: exit status 1 and no disk set (nor
   anything beside it); no password at all: wrong use (2);
 - the password never shows in what KaedeDisk prints;
-- the signed SETUP.EXE still starts under Wine: /S in a folder without a script ends with 1619
-  (Wine hands a Unix parent the low byte of the exit code: 83).
+- the signed set installs under Wine with /S (exit code 0), the installed program passes
+  `osslsigncode verify`, and the quiet uninstall removes it.
 The programs signed are copies of build/win64/setup/SETUP.EXE; without it the test says so and
 passes nothing.
 Usage: python3 tests/interop/test_disk_sign.py [NATIVE-KaedeDisk]
@@ -82,14 +82,29 @@ def verified(program: pathlib.Path, work: pathlib.Path):
         run.stdout + run.stderr
 
 
-def starts_under_wine(program: pathlib.Path, work: pathlib.Path):
-    bare = work / "bare"
-    bare.mkdir()
-    shutil.copyfile(program, bare / "SETUP.EXE")
-    run = subprocess.run([str(ROOT / "scripts/wine-run"), "./SETUP.EXE", "/S"], cwd=bare,
-                         capture_output=True, timeout=600)
-    check("the signed SETUP.EXE starts under Wine (/S without a script: 1619)",
-          run.returncode == 1619 % 256, f"exit status {run.returncode}")
+def wine_prefix() -> pathlib.Path:
+    """The prefix scripts/wine-run uses."""
+    cache = os.environ.get("XDG_CACHE_HOME", str(pathlib.Path.home() / ".cache"))
+    return pathlib.Path(os.environ.get("WINEPREFIX", str(pathlib.Path(cache) / "melodan-wine")))
+
+
+def installs_under_wine(disk: pathlib.Path, work: pathlib.Path):
+    """The signed set installs with /S, the installed program keeps its signature, and the
+    quiet uninstall removes it."""
+    target = wine_prefix() / "drive_c" / "Signed Test"
+    shutil.rmtree(target, ignore_errors=True)
+    run = subprocess.run([str(ROOT / "scripts/wine-run"), "./SETUP.EXE", "/S",
+                          "/D=C:\\Signed Test"], cwd=disk, capture_output=True, timeout=600)
+    check("the signed SETUP.EXE installs its set under Wine (/S: exit code 0)",
+          run.returncode == 0, f"exit status {run.returncode}")
+    ok, detail = verified(target / "VIEWER.EXE", work) if (target / "VIEWER.EXE").is_file() \
+        else (False, "not installed")
+    check("the installed program carries its signature (osslsigncode verify)", ok, detail)
+    run = subprocess.run([str(ROOT / "scripts/wine-run"), "C:\\windows\\UNKAEDE.EXE",
+                          "C:\\Signed Test\\UNSETUP.INI", "/S"], capture_output=True,
+                         timeout=600)
+    check("its quiet uninstall removes it", run.returncode == 0 and not target.exists(),
+          f"exit status {run.returncode}")
 
 
 def nothing_made(work: pathlib.Path, out: str):
@@ -127,7 +142,7 @@ def main():
             check("the checksums are the signed files'", sums.returncode == 0, sums.stdout)
             check("nothing left beside the set", nothing_made(work, "signed") == ["signed"],
                   str(nothing_made(work, "signed")))
-            starts_under_wine(work / "signed/DISK1/SETUP.EXE", work)
+            installs_under_wine(work / "signed/DISK1", work)
         now = {p.name: p.read_bytes() for p in (work / "files").iterdir()}
         check("the folder of files is as it was", now == originals)
 
