@@ -23,19 +23,10 @@ import sys
 import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-NATIVE = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else \
-    ROOT / "build/native/tools/setup_disk/KaedeDisk"
+sys.path.insert(0, str(ROOT / "tests" / "interop"))
+from disk_checks import NATIVE, check, finish  # noqa: E402
 WINDOWS = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else \
     ROOT / "build/win64/tools/setup_disk/KaedeDisk.exe"
-failures = []
-passed = []
-
-
-def check(what, ok, detail=""):
-    passed.append(what)
-    if not ok:
-        failures.append(what)
-        print(f"FAIL {what}" + (f"\n  {detail}" if detail else ""))
 
 
 def windows_path(path: pathlib.Path) -> str:
@@ -153,5 +144,4 @@ def main():
 
 if __name__ == "__main__":
     main()
-    print(f"{len(passed) - len(failures)} checks passed, {len(failures)} failed")
-    sys.exit(1 if failures else 0)
+    finish()

@@ -24,19 +24,10 @@ import sys
 import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-NATIVE = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else \
-    ROOT / "build/native/tools/setup_disk/KaedeDisk"
+sys.path.insert(0, str(ROOT / "tests" / "interop"))
+from disk_checks import NATIVE, check, finish  # noqa: E402
 SETUP = ROOT / "build/win64/setup/SETUP.EXE"
 PASSWORD = "kaede-Secret-7319"
-failures = []
-passed = []
-
-
-def check(what, ok, detail=""):
-    passed.append(what)
-    if not ok:
-        failures.append(what)
-        print(f"FAIL {what}" + (f"\n  {detail}" if detail else ""))
 
 
 def make_certificate(work: pathlib.Path):
@@ -178,5 +169,4 @@ def main():
 
 if __name__ == "__main__":
     main()
-    print(f"{len(passed) - len(failures)} checks passed, {len(failures)} failed")
-    sys.exit(1 if failures else 0)
+    finish()
