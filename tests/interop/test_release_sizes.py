@@ -5,9 +5,8 @@ MelodanConvert.exe, KaedeDisk.exe):
 - a .gnu_debuglink naming PROGRAM.debug beside it, whose CRC32 is the one the link holds (a
   debug file of another build would have gdb read wrong lines and names), and that debug file
   holds the debugging sections;
-- SETUP.EXE at most 512 KiB in the 64-bit build and 576 KiB in the 32-bit one, the runtime
-  linked in (the 32-bit runtime unwinds by DWARF tables, a third larger than the 64-bit one's);
-  either leaves more than half of a 1.44 MB diskette to the package.
+- SETUP.EXE at most 512 KiB in both widths, the runtime linked in, which leaves more than half
+  of a 1.44 MB diskette to the package.
 Usage: python3 tests/interop/test_release_sizes.py [BUILD-ROOT]
 Prints each failed check and exits 1 when there is one."""
 import pathlib
@@ -22,7 +21,7 @@ BUILD = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "build"
 WIDTHS = {"win64": "x86_64-w64-mingw32", "win32": "i686-w64-mingw32"}
 PROGRAMS = ("setup/SETUP.EXE", "keyboard/Melodan.exe", "tools/record_convert/MelodanConvert.exe",
             "tools/setup_disk/KaedeDisk.exe")
-SETUP_LIMITS = {"win64": 512 * 1024, "win32": 576 * 1024}
+SETUP_LIMIT = 512 * 1024
 DEBUG_PREFIXES = (".debug", ".zdebug", ".stab")
 failures = []
 checks = 0
@@ -108,8 +107,7 @@ def main():
         setup = BUILD / width / "setup/SETUP.EXE"
         if setup.is_file():
             size = setup.stat().st_size
-            limit = SETUP_LIMITS[width]
-            check(f"{width}/setup/SETUP.EXE at most {limit} bytes", size <= limit,
+            check(f"{width}/setup/SETUP.EXE at most {SETUP_LIMIT} bytes", size <= SETUP_LIMIT,
                   f"{size} bytes")
     print(f"{checks - len(failures)}/{checks} checks passed")
     return 1 if failures else 0
