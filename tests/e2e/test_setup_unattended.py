@@ -24,6 +24,7 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import screen_scale  # noqa: E402
 import setup_package  # noqa: E402
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "melodan_disk"))
@@ -342,6 +343,9 @@ def main():
     display = e2e.Display()
     started = time.monotonic()
     try:
+        # Before any tool touches the prefix: a prefix that a tool makes on the fly is finished
+        # by the first windowed program, with a box of Wine's own that the checks would see.
+        screen_scale.prepare(dict(display.env, WINEPREFIX=str(e2e.PREFIX)))
         e2e.forget_earlier_runs()
         package = setup_package.build_package(e2e.fresh_folder(OUT / "package"), e2e.COMPONENT)
         shutil.copy(e2e.SETUP_EXE, package.disk1)
