@@ -230,17 +230,19 @@ void CheckShortcutValues(CheckContext& c) {
     }
     if (const std::optional<ShortcutBox> box = GoverningBox(value);
         box && PlaceOfBox(*box) != link.place) {
-      c.Add(Severity::kWarning, line,
-            std::string(BoxTag(*box)) + " in the name decides whether the link is made (its " +
-                "check box), but the link goes to " + std::string(PlaceText(link.place)));
+      c.AddAt(Severity::kWarning, "ShortCut", key, value.find(BoxTag(*box)),
+              std::string(BoxTag(*box)) + " in the name decides whether the link is made (its " +
+                  "check box), but the link goes to " + std::string(PlaceText(link.place)));
     }
     c.NoMacrosIn("ShortCut", key, name, "a link name");
     if (link.linkName.find_first_not_of('\\') == std::string::npos) {
       c.Add(Severity::kWarning, line, "the link has no name: SETUP makes a file named '.lnk'");
-    } else if (link.linkName.find_first_of(":*?\"<>|/") != std::string::npos) {
-      c.Add(Severity::kWarning, line,
-            "the link name " + Quote(link.linkName) +
-                " holds a character that no file name may hold: no link is made");
+    } else if (const std::size_t bad = link.linkName.find_first_of(":*?\"<>|/");
+               bad != std::string::npos) {
+      // The name's characters stand in the value as written (tags and folders before them).
+      c.AddAt(Severity::kWarning, "ShortCut", key, name.find(link.linkName[bad]),
+              "the link name " + Quote(link.linkName) +
+                  " holds a character that no file name may hold: no link is made");
     }
     if (comma != std::string_view::npos) {
       c.MacrosSpelt("ShortCut", key, value.substr(comma + 1), comma + 1);
@@ -250,7 +252,6 @@ void CheckShortcutValues(CheckContext& c) {
 
 void CheckRootTag(CheckContext& c, std::string_view section, std::string_view key,
                   std::string_view value, std::string_view whatHappens) {
-  const int line = c.Line(section, key);
   if (const std::optional<std::string_view> tag = RootTagOf(value); tag && !NamedRoot(*tag)) {
     std::string text = Quote(*tag) + " names no root";
     if (!SameInAnotherCase(*tag, kRootTags).empty()) text += " (tags are case-sensitive)";
@@ -258,10 +259,10 @@ void CheckRootTag(CheckContext& c, std::string_view section, std::string_view ke
             text + ": " + std::string(whatHappens) + DidYouMean(*tag, kRootTags));
   }
   if (Folded(value).starts_with("HKEY_")) {
-    c.Add(Severity::kWarning, line,
-          "roots are written as tags: " + Quote(LeftPart(value, 20)) +
-              "... is a key of that name below HKEY_CURRENT_USER; write (Local), (Cuser), "
-              "(Class) or (Users)");
+    c.AddAt(Severity::kWarning, section, key, 0,
+            "roots are written as tags: " + Quote(LeftPart(value, 20)) +
+                "... is a key of that name below HKEY_CURRENT_USER; write (Local), (Cuser), "
+                "(Class) or (Users)");
   }
 }
 
@@ -272,8 +273,8 @@ void CheckRegistryValues(CheckContext& c) {
     CheckRootTag(c, "Registry", name, key.value, "the key is written below HKEY_CURRENT_USER");
     c.NoMacrosIn("Registry", name, key.value, "a registry key");
     if (ParseRegistryKey(key.value).NamesRootOnly()) {
-      c.Add(Severity::kError, c.Line("Registry", name),
-            "the key is a root itself: SETUP writes no value there and reports a failure");
+      c.AddAt(Severity::kError, "Registry", name, 0,
+              "the key is a root itself: SETUP writes no value there and reports a failure");
     }
   }
   for (const NumberedValue& name :
@@ -283,7 +284,6 @@ void CheckRegistryValues(CheckContext& c) {
   for (const NumberedValue& value :
        ReadNumberedValues(c.read, "Registry", "Value", {1, kMaxRegistry})) {
     const std::string key = NumberedKey("Value", value.number);
-    const int line = c.Line("Registry", key);
     c.MacrosSpelt("Registry", key, value.value);
     const RegistryData data = ParseRegistryValue(ExpandRunMacros(value.value, c.folders));
     const std::string_view start = std::string_view(value.value).substr(0, kTypeTagLength);
@@ -295,13 +295,14 @@ void CheckRegistryValues(CheckContext& c) {
       c.AddAt(Severity::kWarning, "Registry", key, 0,
               text + ": the whole value is written as a string" + DidYouMean(start, kTypeTags));
     }
+    // A number's text follows its type tag.
     if (data.type == RegistryValueType::kNumber && !TryParseScriptInteger(data.text)) {
-      c.Add(Severity::kWarning, line,
-            Quote(data.text) + " is no 32-bit integer: SETUP writes the number 0");
+      c.AddAt(Severity::kWarning, "Registry", key, kTypeTagLength,
+              Quote(data.text) + " is no 32-bit integer: SETUP writes the number 0");
     }
     if (data.type == RegistryValueType::kBinary) {
-      c.Add(Severity::kWarning, line,
-            "(Bin) values are not written: SETUP makes the key and stores nothing");
+      c.AddAt(Severity::kWarning, "Registry", key, 0,
+              "(Bin) values are not written: SETUP makes the key and stores nothing");
     }
   }
 }
@@ -323,8 +324,8 @@ void CheckDeleteKeys(CheckContext& c) {
                  "the uninstall takes the whole text as a key below HKEY_CURRENT_USER");
     c.NoMacrosIn("DeleteRegistry", name, key.value, "a key the uninstall deletes");
     if (ParseRecordedRegistryKey(key.value).NamesRootOnly()) {
-      c.Add(Severity::kError, c.Line("DeleteRegistry", name),
-            "the key is a root itself: the uninstall never deletes a root");
+      c.AddAt(Severity::kError, "DeleteRegistry", name, 0,
+              "the key is a root itself: the uninstall never deletes a root");
     }
   }
 }
