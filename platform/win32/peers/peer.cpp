@@ -3,8 +3,11 @@
 
 #include "platform/win32/peers/peer.h"
 
+#include <windowsx.h>
+
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "platform/ui/application.h"
 #include "platform/win32/window_system.h"
@@ -71,8 +74,32 @@ std::string NameOf(const TControl& control) {
 
 Win32Peer* Win32Peer::creating_ = nullptr;
 
+namespace {
+
+// The peer of each of the program's windows, looked up on every message. Kept in the program
+// rather than as a window property: the platform answers each property look-up through its
+// window server, a round trip that a key press would pay several times before its note goes
+// out. All windows live on the one thread of the user interface.
+std::unordered_map<HWND, Win32Peer*>& PeersByWindow() {
+  static std::unordered_map<HWND, Win32Peer*> peers;
+  return peers;
+}
+
+// A window's handle may be given to a new window once the old one is gone.
+void ForgetPeerOf(HWND hwnd, const Win32Peer* peer) {
+  auto& peers = PeersByWindow();
+  if (const auto found = peers.find(hwnd); found != peers.end() && found->second == peer) {
+    peers.erase(found);
+  }
+}
+
+}  // namespace
+
 Win32Peer* PeerOfWindow(HWND hwnd) {
-  return hwnd != nullptr ? static_cast<Win32Peer*>(GetPropW(hwnd, kPeerProperty)) : nullptr;
+  if (hwnd == nullptr) return nullptr;
+  const auto& peers = PeersByWindow();
+  const auto found = peers.find(hwnd);
+  return found != peers.end() ? found->second : nullptr;
 }
 
 Win32Peer* PeerOfControl(const TControl& control) {
@@ -101,7 +128,7 @@ void Win32Peer::Create() {
                             Narrow(p.windowClass) + "\")",
                         code);
   }
-  SetPropW(hwnd_, kPeerProperty, this);
+  PeersByWindow()[hwnd_] = this;
   if (p.windowClass != kWindowClass) {
     // System classes are subclassed so that their messages reach the control too (or, for a
     // control without a window of its own in the window library, a label, its peer).
@@ -139,7 +166,7 @@ void Win32Peer::Destroy() {
       TOOLINFOW info = ToolInfo();
       SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
     }
-    RemovePropW(hwnd_, kPeerProperty);
+    ForgetPeerOf(hwnd_, this);
     if (originalProc_ != nullptr) ReplaceWindowProc(hwnd_, originalProc_);
     DestroyWindow(hwnd_);
     hwnd_ = nullptr;
@@ -155,7 +182,10 @@ TOOLINFOW Win32Peer::ToolInfo() const {
   TOOLINFOW info{};
   // The size that tool tips without visual styles accept as well.
   info.cbSize = TTTOOLINFOW_V2_SIZE;
-  info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  // The window's mouse messages are relayed by its peer (RelayToTooltip), after the control has
+  // had them: the tip's own subclassing looks its data up through the window server on every
+  // message of the window, a round trip paid before a pressed key could sound.
+  info.uFlags = TTF_IDISHWND;
   info.hwnd = toolOwner_;
   info.uId = reinterpret_cast<UINT_PTR>(hwnd_);
   info.lpszText = LPSTR_TEXTCALLBACKW;
@@ -171,6 +201,18 @@ void Win32Peer::RegisterTool() {
   toolOwner_ = form->Hwnd();
   TOOLINFOW info = ToolInfo();
   SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void Win32Peer::RelayToTooltip(UINT msg, WPARAM wParam, LPARAM lParam) const {
+  if (tooltip_ == nullptr || msg < WM_MOUSEFIRST || msg > WM_MOUSELAST) return;
+  const DWORD position = GetMessagePos();
+  MSG relayed{hwnd_,
+              msg,
+              wParam,
+              lParam,
+              static_cast<DWORD>(GetMessageTime()),
+              POINT{GET_X_LPARAM(position), GET_Y_LPARAM(position)}};
+  SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
 
 void Win32Peer::MakeFont() {
@@ -405,7 +447,14 @@ LRESULT CALLBACK PeerWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     peer->Attach(hwnd);
   }
   if (peer == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
-  return peer->Route(msg, wParam, lParam);
+  const LRESULT result = peer->Route(msg, wParam, lParam);
+  // The handler may have destroyed the control, and the peer with it.
+  if (Win32Peer* still = PeerOfWindow(hwnd); still == peer) {
+    peer->RelayToTooltip(msg, wParam, lParam);
+    // Destroyed with its parent, not through its peer: no longer the peer's window.
+    if (msg == WM_NCDESTROY) ForgetPeerOf(hwnd, peer);
+  }
+  return result;
 }
 
 void RegisterWindowClass() {

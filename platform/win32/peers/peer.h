@@ -25,7 +25,6 @@
 namespace platform::win32 {
 
 inline constexpr wchar_t kWindowClass[] = L"MelodanWindow";
-inline constexpr wchar_t kPeerProperty[] = L"MelodanPeer";
 
 inline COLORREF ResolveColor(TColor color) {
   if (color < 0) return GetSysColor(color & 0xFF);
@@ -90,6 +89,9 @@ class Win32Peer : public WindowPeer {
   bool Ready() const { return control_.Peer() == this; }
   // The tool tip of a top-level form, which shows the hints of all its controls.
   virtual HWND Tooltip() const { return nullptr; }
+  // Hands a mouse message of this window to the form's tool tip, which shows and hides the
+  // control's hint by them.
+  void RelayToTooltip(UINT msg, WPARAM wParam, LPARAM lParam) const;
 
   // What this window told its parent, handed back.
   virtual void Command(WORD /*code*/) {}

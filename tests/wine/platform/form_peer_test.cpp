@@ -185,6 +185,40 @@ TEST_F(ControlsOnWin32, EveryControlIsAToolOfTheFormsTipAndGetsItsEffectiveHint)
   EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), before + 1);
 }
 
+// The tip learns of the mouse from the controls' own windows, which hand it their mouse
+// messages: it shows the hint of the control the pointer rests on, and a press hides it.
+TEST_F(ControlsOnWin32, TheHintShowsWhereThePointerRestsAndAPressHidesIt) {
+  const HWND tooltip = TooltipOf(FormHwnd());
+  ASSERT_NE(tooltip, nullptr);
+  SendMessageW(tooltip, TTM_SETDELAYTIME, TTDT_INITIAL, 10);
+  bool pressed = false;
+  auto* button = Make<TButton>(40, 40, 120, 40);
+  button->SetHint("ボタンのヒント");
+  button->OnMouseDown = [&](TComponent*, TMouseButton, TShiftState, int, int) { pressed = true; };
+  auto pumpUntil = [](const std::function<bool()>& done) {
+    const Clock::time_point start = Clock::now();
+    while (!done() && MsSince(start) < 3000) {
+      Application().ProcessMessages();
+      Sleep(5);
+    }
+    return done();
+  };
+  RECT r;
+  GetWindowRect(Hwnd(*button), &r);
+  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  EXPECT_TRUE(pumpUntil([&] { return IsWindowVisible(tooltip) != FALSE; }))
+      << "no tip over the control";
+  EXPECT_EQ(TipText(FormHwnd(), Hwnd(*button)), L"ボタンのヒント");
+
+  // The press reaches the control first, and the tip goes.
+  SendMessageW(Hwnd(*button), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  SendMessageW(Hwnd(*button), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(pumpUntil([&] { return IsWindowVisible(tooltip) == FALSE; }))
+      << "the tip stays after a press";
+  SetCursorPos(0, 0);
+}
+
 TEST(EffectiveHint, FollowsShowHintUpTheParentsAndFallsBackToTheEnclosingHint) {
   enum Show { kInherit, kOn, kOff };
   struct Case {
