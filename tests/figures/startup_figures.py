@@ -1,0 +1,76 @@
+"""Start-up and working set of the real Melodan.exe under Wine against a reference build, in
+turns within one run (so that the machine's load falls on both alike): the time from the start
+of the Wine process until the window is visible, and the working set once it shows (the
+program's own process, from /proc), with the medians' ratios.
+
+Usage: python3 tests/figures/startup_figures.py REFERENCE.exe [ROUNDS]   (default 5 rounds)"""
+
+import os
+import statistics
+import sys
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from melodan_session import BUILD, ROOT, Display, Melodan  # noqa: E402
+from process_stats import rss_kib  # noqa: E402
+
+OUT = ROOT / "build" / "figures"
+
+
+def program_pid() -> int:
+    """The Windows program's own process: Wine names it by the program's path (argv[0]); the
+    command lines of this script and of its callers merely hold the path as an argument."""
+    for p in Path("/proc").iterdir():
+        if p.name.isdigit():
+            try:
+                first = (p / "cmdline").read_bytes().split(b"\0")[0].decode(errors="replace")
+            except OSError:
+                continue
+            if first.lower().endswith("melodan.exe"):
+                return int(p.name)
+    return 0
+
+
+def one_start(display: Display, exe: Path, name: str):
+    """(seconds to visible, working set in KiB a moment after)."""
+    os.environ["MELODAN_EXE"] = str(exe)
+    m = Melodan(display, OUT / f"startup-{name}")
+    try:
+        time.sleep(1.0)  # what the first paint and the device list bring
+        return m.visible_after, rss_kib(program_pid())
+    finally:
+        m.close()
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    builds = {"this build": BUILD / "keyboard" / "Melodan.exe",
+              "reference": Path(sys.argv[1]).resolve()}
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    times = {name: [] for name in builds}
+    sets = {name: [] for name in builds}
+    display = Display()
+    try:
+        for _ in range(rounds):
+            for i, (name, exe) in enumerate(builds.items()):
+                seconds, kib = one_start(display, exe, f"b{i}")
+                times[name].append(seconds)
+                sets[name].append(kib)
+    finally:
+        display.close()
+    for name in builds:
+        print(f"{name}: start-up to visible median {statistics.median(times[name]):.3f} s "
+              f"{[round(t, 3) for t in times[name]]}, working set median "
+              f"{statistics.median(sets[name]) / 1024:.1f} MiB")
+    t = statistics.median(times["this build"]) / statistics.median(times["reference"])
+    w = statistics.median(sets["this build"]) / statistics.median(sets["reference"])
+    print(f"ratio to the reference: start-up {t:.3f}, working set {w:.3f}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
