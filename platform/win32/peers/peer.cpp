@@ -78,8 +78,8 @@ namespace {
 
 // The peer of each of the program's windows, looked up on every message. Kept in the program
 // rather than as a window property: the platform answers each property look-up through its
-// window server, a round trip that a key press would pay several times before its note goes
-// out. All windows live on the one thread of the user interface.
+// window server, a round trip that a click on a key would pay several times before its note
+// goes out. All windows live on the one thread of the user interface.
 std::unordered_map<HWND, Win32Peer*>& PeersByWindow() {
   static std::unordered_map<HWND, Win32Peer*> peers;
   return peers;
