@@ -13,7 +13,6 @@ all but one compressed, with an AUTO.EXT destination, built into disks of 150 Ki
 Usage: python3 tests/interop/test_disk_build.py [NATIVE-KaedeDisk [WINDOWS-KaedeDisk.exe]]
 Prints each failed check and exits 1 when there is one.
 """
-import filecmp
 import os
 import pathlib
 import random
@@ -24,7 +23,7 @@ import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tests" / "interop"))
-from disk_checks import NATIVE, check, finish  # noqa: E402
+from disk_checks import NATIVE, check, finish, same_trees  # noqa: E402
 WINDOWS = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else \
     ROOT / "build/win64/tools/setup_disk/KaedeDisk.exe"
 
@@ -61,21 +60,6 @@ def build(tool, script, files, out, windows=False):
     command = [str(ROOT / "scripts/wine-run"), str(tool), *args] if windows else [str(tool), *args]
     env = dict(os.environ, LANG="ja_JP.UTF-8")
     return subprocess.run(command, capture_output=True, env=env, timeout=300)
-
-
-def same_trees(first: pathlib.Path, second: pathlib.Path) -> str:
-    """What differs between two folders, or ''."""
-    compared = filecmp.dircmp(first, second)
-    if compared.left_only or compared.right_only or compared.funny_files:
-        return f"only in one: {compared.left_only} {compared.right_only}"
-    for name in compared.common_files:
-        if (first / name).read_bytes() != (second / name).read_bytes():
-            return f"{name} differs"
-    for name in compared.common_dirs:
-        difference = same_trees(first / name, second / name)
-        if difference:
-            return f"{name}/{difference}"
-    return ""
 
 
 def main():

@@ -11,7 +11,6 @@
 Usage: python3 tests/interop/test_disk_iso.py [NATIVE-KaedeDisk]
 Prints each failed check and exits 1 when there is one.
 """
-import filecmp
 import os
 import pathlib
 import shutil
@@ -21,7 +20,7 @@ import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tests" / "interop"))
-from disk_checks import NATIVE, check, finish  # noqa: E402
+from disk_checks import NATIVE, check, finish, same_trees  # noqa: E402
 
 
 def make_files(folder: pathlib.Path):
@@ -46,21 +45,6 @@ def build(files, out, image, path=None):
     return subprocess.run([str(NATIVE), "build", str(files / "SETUP.INI"), "--files", str(files),
                            "--out", str(out), "--disk-size", "120K", "--iso", str(image)],
                           capture_output=True, env=env, timeout=300)
-
-
-def same_trees(first: pathlib.Path, second: pathlib.Path) -> str:
-    """What differs between two folders, or ''."""
-    compared = filecmp.dircmp(first, second)
-    if compared.left_only or compared.right_only or compared.funny_files:
-        return f"only in one: {compared.left_only} {compared.right_only}"
-    for name in compared.common_files:
-        if (first / name).read_bytes() != (second / name).read_bytes():
-            return f"{name} differs"
-    for name in compared.common_dirs:
-        difference = same_trees(first / name, second / name)
-        if difference:
-            return f"{name}/{difference}"
-    return ""
 
 
 def extract(image: pathlib.Path, folder: pathlib.Path, *reading):

@@ -13,6 +13,8 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
+from check_tally import check, finish
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 BUILD = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "build"
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
@@ -31,16 +33,6 @@ PROGRAMS = {  # program: (execution level, common controls 6)
     "setup/SETUP.EXE": ("requireAdministrator", True),
     "keyboard/Melodan.exe": ("asInvoker", False),
 }
-failures = []
-checks = 0
-
-
-def check(what, ok, detail=""):
-    global checks
-    checks += 1
-    if not ok:
-        failures.append(what)
-        print(f"FAIL {what}" + (f"\n  {detail}" if detail else ""))
 
 
 def manifests(exe: pathlib.Path):
@@ -86,5 +78,4 @@ def main():
 
 if __name__ == "__main__":
     main()
-    print(f"{checks - len(failures)} checks passed, {len(failures)} failed")
-    sys.exit(1 if failures else 0)
+    finish()

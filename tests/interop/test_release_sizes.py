@@ -16,6 +16,8 @@ import sys
 import tempfile
 import zlib
 
+from check_tally import check, finish
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 BUILD = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "build"
 WIDTHS = {"win64": "x86_64-w64-mingw32", "win32": "i686-w64-mingw32"}
@@ -23,16 +25,6 @@ PROGRAMS = ("setup/SETUP.EXE", "keyboard/Melodan.exe", "tools/record_convert/Mel
             "tools/setup_disk/KaedeDisk.exe")
 SETUP_LIMIT = 512 * 1024
 DEBUG_PREFIXES = (".debug", ".zdebug", ".stab")
-failures = []
-checks = 0
-
-
-def check(what, ok, detail=""):
-    global checks
-    checks += 1
-    if not ok:
-        failures.append(what)
-        print(f"FAIL {what}" + (f"\n  {detail}" if detail else ""))
 
 
 def section_names(objdump, path):
@@ -109,8 +101,7 @@ def main():
             size = setup.stat().st_size
             check(f"{width}/setup/SETUP.EXE at most {SETUP_LIMIT} bytes", size <= SETUP_LIMIT,
                   f"{size} bytes")
-    print(f"{checks - len(failures)}/{checks} checks passed")
-    return 1 if failures else 0
+    finish()
 
 
 if __name__ == "__main__":

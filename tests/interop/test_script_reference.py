@@ -26,6 +26,7 @@ import tempfile
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tests/e2e"))
 from setup_package import szdd  # noqa: E402  (the repository's SZDD writer for test disks)
+from check_tally import check, finish  # noqa: E402
 
 REFERENCE = ROOT / "docs/script-reference.md"
 KAEDE_DISK = pathlib.Path(os.environ.get("KAEDEDISK",
@@ -36,15 +37,6 @@ RECORDED = {"EX_": "E", "DL_": "L", "TX_": "T", "DA_": "T", "HL_": "P", "IN_": "
 # Texts of the program that are not the user's to read.
 NOT_SHOWN = ("ゴシック",)
 
-failures = []
-checked = []
-
-
-def check(what, ok, detail=""):
-    checked.append(what)
-    if not ok:
-        failures.append(what)
-        print(f"FAIL {what}" + (f"\n  {detail}" if detail else ""))
 
 
 def ini_blocks(text):
@@ -204,8 +196,7 @@ def main():
     check_sections_have_examples(text)
     check_faults_are_found()
     check_texts(text)
-    print(f"{len(checked) - len(failures)} of {len(checked)} checks passed")
-    return 1 if failures else 0
+    finish()
 
 
 if __name__ == "__main__":
