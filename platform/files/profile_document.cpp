@@ -95,14 +95,6 @@ std::string_view CutShiftJis(std::string_view s, std::size_t limit) {
   return s.substr(0, end);
 }
 
-// One pair of equal quotes around the whole value goes.
-std::string_view StripQuotes(std::string_view s) {
-  if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front()) {
-    return s.substr(1, s.size() - 2);
-  }
-  return s;
-}
-
 std::string SjisToUtf8(std::string_view sjis) {
   return IsAscii(sjis) ? std::string(sjis) : text::SjisToUtf8(sjis);
 }
@@ -451,6 +443,14 @@ std::vector<ProfileLine> SplitLines(std::string_view shiftJis) {
 
 std::string NameMatchKey(std::string_view shiftJisName) {
   return NameKey(Trim(shiftJisName), true);
+}
+
+std::string_view StripQuotes(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
 }
 
 }  // namespace platform::profile

@@ -117,6 +117,9 @@ struct ProfileLine {
   bool hasValue = false;   // the line has "=": a key line without one reads as absent
 };
 
+// A value as the reader gives it: one pair of equal quotes around the whole value goes.
+std::string_view StripQuotes(std::string_view value);
+
 // Every line of `shiftJis` (views into it).
 std::vector<ProfileLine> SplitLines(std::string_view shiftJis);
 

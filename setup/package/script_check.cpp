@@ -180,11 +180,7 @@ void CheckContext::AddAt(Severity severity, std::string_view section, std::strin
 int CheckContext::ValueColumn(int line, std::size_t at) const {
   if (line < 1 || static_cast<std::size_t>(line) > layout.lines.size()) return 0;
   const platform::profile::ProfileLine& text = layout.lines[static_cast<std::size_t>(line) - 1];
-  std::string_view value = text.value;
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-      value.back() == value.front()) {
-    value = value.substr(1, value.size() - 2);
-  }
+  const std::string_view value = platform::profile::StripQuotes(text.value);
   // The checks see the value in UTF-8; the column counts the line's Shift-JIS bytes.
   const std::string utf8 = platform::text::SjisToUtf8(value);
   if (at >= utf8.size()) return 0;

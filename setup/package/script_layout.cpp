@@ -210,13 +210,12 @@ class LayoutPass {
           line, Severity::kNote,
           name + " is read as " + *known + " (the reader matches key names regardless of case)");
     }
-    const std::string_view value = line.value;
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-      findings_.push_back({Severity::kWarning, line.number,
-                           "the reader drops the quotes around the value: " + *known +
-                               " reads as " + Quoted(value.substr(1, value.size() - 2)),
-                           ColumnOf(line, line.value)});
+    if (const std::string_view read = platform::profile::StripQuotes(line.value);
+        read.size() != line.value.size()) {
+      findings_.push_back(
+          {Severity::kWarning, line.number,
+           "the reader drops the quotes around the value: " + *known + " reads as " + Quoted(read),
+           ColumnOf(line, line.value)});
     }
   }
 

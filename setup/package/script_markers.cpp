@@ -12,12 +12,8 @@ namespace {
 std::size_t ValueStart(std::string_view bytes, const platform::profile::ProfileLine& line) {
   if (!line.hasValue) return std::string_view::npos;
   std::size_t at = static_cast<std::size_t>(line.value.data() - bytes.data());
-  const std::string_view value = line.value;
   // The reader drops one pair of equal quotes around the whole value.
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-      value.back() == value.front()) {
-    ++at;
-  }
+  if (platform::profile::StripQuotes(line.value).size() != line.value.size()) ++at;
   return at;
 }
 
