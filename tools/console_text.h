@@ -36,4 +36,9 @@ inline std::string PathText(const std::filesystem::path& path) {
   return std::string(name.begin(), name.end());
 }
 
+// The other way: a path in UTF-8 as the host's file system takes it.
+inline std::filesystem::path HostPath(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 }  // namespace tools

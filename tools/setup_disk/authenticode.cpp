@@ -23,10 +23,6 @@ namespace stdfs = std::filesystem;
 
 constexpr char kSignedSuffix[] = ".signing";
 
-stdfs::path Host(const std::string& utf8) {
-  return stdfs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
 // The password in a file of its own that only this user can read, for osslsigncode -readpass;
 // removed when this goes.
 class PasswordFile {
@@ -88,7 +84,7 @@ bool ReadSignPassword(const std::string& passwordFile, std::string& password,
     password = value;
     return true;
   }
-  std::ifstream in(Host(passwordFile), std::ios::binary);
+  std::ifstream in(HostPath(passwordFile), std::ios::binary);
   if (!in) {
     problem = "the password file " + passwordFile + " cannot be read";
     return false;
@@ -107,11 +103,11 @@ std::string SignInPlace(const Signer& signer, const std::string& file) {
   if (secret.Path().empty()) return "no private file for the password can be made";
   const std::string signedCopy = file + kSignedSuffix;
   std::error_code error;
-  stdfs::remove(Host(signedCopy), error);
+  stdfs::remove(HostPath(signedCopy), error);
   const ChildRun run = RunChild({"osslsigncode", "sign", "-pkcs12", signer.certificate, "-readpass",
                                  secret.Path(), "-h", "sha256", "-in", file, "-out", signedCopy});
   if (!run.Succeeded()) {
-    stdfs::remove(Host(signedCopy), error);
+    stdfs::remove(HostPath(signedCopy), error);
     if (run.missing) return "osslsigncode is not installed (Debian: apt-get install osslsigncode)";
     if (!run.started) return run.problem;
     const std::string said = Said(run, signer.password);
@@ -119,9 +115,9 @@ std::string SignInPlace(const Signer& signer, const std::string& file) {
            " (a wrong password or a damaged certificate?): osslsigncode failed" +
            (said.empty() ? std::string() : ": " + said);
   }
-  stdfs::rename(Host(signedCopy), Host(file), error);
+  stdfs::rename(HostPath(signedCopy), HostPath(file), error);
   if (error) {
-    stdfs::remove(Host(signedCopy), error);
+    stdfs::remove(HostPath(signedCopy), error);
     return "the signed " + file + " cannot take the place of the unsigned one";
   }
   return {};

@@ -23,13 +23,9 @@ std::vector<std::string> XorrisoArguments(const std::string& set, const std::str
           "-r",      "-V",  kVolume,   "-o",     output,           set};
 }
 
-stdfs::path Host(const std::string& utf8) {
-  return stdfs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
 std::string Absolute(const std::string& path) {
   std::error_code error;
-  const stdfs::path full = stdfs::absolute(Host(path), error);
+  const stdfs::path full = stdfs::absolute(HostPath(path), error);
   return error ? path : PathText(full.lexically_normal());
 }
 
@@ -39,19 +35,19 @@ std::string MakeDiskImage(const std::string& set, const std::string& image) {
   const std::string target = Absolute(image);
   const std::string partial = target + kPartialSuffix;
   std::error_code error;
-  stdfs::remove(Host(partial), error);  // left by a run that was stopped
+  stdfs::remove(HostPath(partial), error);  // left by a run that was stopped
   const ChildRun run = RunChild(XorrisoArguments(Absolute(set), partial));
   if (!run.Succeeded()) {
-    stdfs::remove(Host(partial), error);
+    stdfs::remove(HostPath(partial), error);
     if (run.missing) return "xorriso is not installed (Debian: apt-get install xorriso)";
     if (!run.started) return run.problem;
     const std::string tail = OutputTail(run);
     return "xorriso failed (exit status " + std::to_string(run.exitCode) + ")" +
            (tail.empty() ? std::string() : ": " + tail);
   }
-  stdfs::rename(Host(partial), Host(target), error);
+  stdfs::rename(HostPath(partial), HostPath(target), error);
   if (error) {
-    stdfs::remove(Host(partial), error);
+    stdfs::remove(HostPath(partial), error);
     return partial + " cannot be renamed to " + target + ": " + error.message();
   }
   return {};

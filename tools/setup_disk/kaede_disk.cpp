@@ -313,10 +313,7 @@ void SayBuilt(const BuildReport& report, const std::string& out, const BuildInpu
 
 // `path` is `folder` or lies below it (both full paths).
 bool IsWithin(const std::string& path, const std::string& folder) {
-  const auto host = [](const std::string& utf8) {
-    return stdfs::path(std::u8string(utf8.begin(), utf8.end()));
-  };
-  const stdfs::path relative = host(path).lexically_relative(host(folder));
+  const stdfs::path relative = tools::HostPath(path).lexically_relative(tools::HostPath(folder));
   return !relative.empty() && *relative.begin() != "..";
 }
 

@@ -14,10 +14,6 @@ namespace stdfs = std::filesystem;
 constexpr char kStagingSuffix[] = ".signing";
 constexpr char kSetupName[] = "SETUP.EXE";
 
-stdfs::path Host(const std::string& utf8) {
-  return stdfs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
 // File names compared as the platform compares them: regardless of ASCII case.
 std::string Upper(const stdfs::path& name) {
   std::string text = PathText(name);
@@ -63,7 +59,7 @@ bool CopyWithDate(const stdfs::path& from, const stdfs::path& to, std::string& p
 SignedInputs::~SignedInputs() {
   if (folder_.empty()) return;
   std::error_code error;
-  stdfs::remove_all(Host(folder_), error);
+  stdfs::remove_all(HostPath(folder_), error);
 }
 
 bool SignedInputs::Prepare(const Signer& signer, bool sources, setup::package::BuildInput& input,
@@ -80,11 +76,11 @@ bool SignedInputs::Prepare(const Signer& signer, bool sources, setup::package::B
 bool SignedInputs::MakeFolder(const std::string& out, std::string& problem) {
   const std::string folder = out + kStagingSuffix;
   std::error_code error;
-  if (stdfs::exists(Host(folder), error)) {
+  if (stdfs::exists(HostPath(folder), error)) {
     problem = folder + " is in the way (left by a build that was stopped?); remove it";
     return false;
   }
-  if (!stdfs::create_directories(Host(folder), error) || error) {
+  if (!stdfs::create_directories(HostPath(folder), error) || error) {
     problem = folder + " cannot be made: " + error.message();
     return false;
   }
@@ -94,15 +90,15 @@ bool SignedInputs::MakeFolder(const std::string& out, std::string& problem) {
 
 bool SignedInputs::StageSetup(const Signer& signer, setup::package::BuildInput& input,
                               std::string& problem) {
-  stdfs::path setup = Host(input.setupProgram);
+  stdfs::path setup = HostPath(input.setupProgram);
   if (input.setupProgram.empty()) {
-    setup = Host(input.filesFolder) / kSetupName;
+    setup = HostPath(input.filesFolder) / kSetupName;
     std::error_code error;
-    for (const auto& entry : stdfs::directory_iterator(Host(input.filesFolder), error)) {
+    for (const auto& entry : stdfs::directory_iterator(HostPath(input.filesFolder), error)) {
       if (Upper(entry.path().filename()) == kSetupName) setup = entry.path();
     }
   }
-  const stdfs::path copy = Host(folder_) / kSetupName;
+  const stdfs::path copy = HostPath(folder_) / kSetupName;
   if (!CopyWithDate(setup, copy, problem) || !Sign(signer, copy, setup, problem)) return false;
   input.setupProgram = PathText(copy);
   return true;
@@ -110,10 +106,10 @@ bool SignedInputs::StageSetup(const Signer& signer, setup::package::BuildInput& 
 
 bool SignedInputs::StageFiles(const Signer& signer, setup::package::BuildInput& input,
                               std::string& problem) {
-  const stdfs::path copies = Host(folder_) / "files";
+  const stdfs::path copies = HostPath(folder_) / "files";
   std::error_code error;
   stdfs::create_directory(copies, error);
-  for (const auto& entry : stdfs::directory_iterator(Host(input.filesFolder), error)) {
+  for (const auto& entry : stdfs::directory_iterator(HostPath(input.filesFolder), error)) {
     if (!entry.is_regular_file()) continue;
     const stdfs::path copy = copies / entry.path().filename();
     if (!CopyWithDate(entry.path(), copy, problem)) return false;
