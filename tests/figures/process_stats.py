@@ -15,12 +15,16 @@ def rss_kib(pid: int) -> int:
 
 
 def pid_of(name: str) -> int:
-    """The first process whose command line holds `name`; 0 when there is none."""
+    """The Windows program `name` (SETUP.EXE, Melodan.exe) running under Wine; 0 when there is
+    none. Wine names the program's process by the program's path (its argv[0]); the command
+    lines of the launchers (xvfb-run, the wine loader, a figure script) merely hold the path as
+    an argument, and their working sets are not the program's."""
     for p in Path("/proc").iterdir():
         if p.name.isdigit():
             try:
-                if name in (p / "cmdline").read_bytes().decode(errors="replace"):
-                    return int(p.name)
+                first = (p / "cmdline").read_bytes().split(b"\0")[0].decode(errors="replace")
             except OSError:
-                pass
+                continue
+            if first.lower().endswith(name.lower()):
+                return int(p.name)
     return 0

@@ -14,23 +14,9 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from melodan_session import BUILD, ROOT, Display, Melodan  # noqa: E402
-from process_stats import rss_kib  # noqa: E402
+from process_stats import pid_of, rss_kib  # noqa: E402
 
 OUT = ROOT / "build" / "figures"
-
-
-def program_pid() -> int:
-    """The Windows program's own process: Wine names it by the program's path (argv[0]); the
-    command lines of this script and of its callers merely hold the path as an argument."""
-    for p in Path("/proc").iterdir():
-        if p.name.isdigit():
-            try:
-                first = (p / "cmdline").read_bytes().split(b"\0")[0].decode(errors="replace")
-            except OSError:
-                continue
-            if first.lower().endswith("melodan.exe"):
-                return int(p.name)
-    return 0
 
 
 def one_start(display: Display, exe: Path, name: str):
@@ -39,7 +25,7 @@ def one_start(display: Display, exe: Path, name: str):
     m = Melodan(display, OUT / f"startup-{name}")
     try:
         time.sleep(1.0)  # what the first paint and the device list bring
-        return m.visible_after, rss_kib(program_pid())
+        return m.visible_after, rss_kib(pid_of("Melodan.exe"))
     finally:
         m.close()
 
@@ -55,6 +41,8 @@ def main():
     sets = {name: [] for name in builds}
     display = Display()
     try:
+        # Not counted: the first start after the prefix was idle also starts Wine's services.
+        one_start(display, builds["reference"], "warm-up")
         for _ in range(rounds):
             for i, (name, exe) in enumerate(builds.items()):
                 seconds, kib = one_start(display, exe, f"b{i}")
