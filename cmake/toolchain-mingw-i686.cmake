@@ -1,4 +1,5 @@
-# Cross build for 32-bit Windows with mingw-w64; 32-bit programs cannot run on these machines.
+# Cross build for 32-bit Windows with mingw-w64; the result runs here under Wine (wine32 beside
+# wine64) where the machine runs 32-bit code.
 # The posix thread model gives the standard library its threads and mutexes (GoogleTest needs
 # them); everything is linked statically.
 set(CMAKE_SYSTEM_NAME Windows)
@@ -12,3 +13,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)

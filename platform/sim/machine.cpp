@@ -49,6 +49,7 @@ std::string detail::ReportedTempFolder() { return sim::State().setup.tempFolder;
 std::string detail::ReportedWindowsFolder() { return sim::State().setup.windowsFolder; }
 std::string detail::ReportedSystemFolder() { return sim::State().setup.systemFolder; }
 std::string ProgramPath() { return sim::State().setup.programPath; }
+int ProgramBits() { return sim::State().setup.programBits; }
 
 std::string LocalTimestamp() {
   const auto now = std::chrono::system_clock::now();

@@ -15,6 +15,7 @@ struct MachineSetup {
   std::string windowsFolder = "C:\\WINDOWS";
   std::string systemFolder = "C:\\WINDOWS\\SYSTEM";
   std::string programPath = "A:\\SETUP.EXE";
+  int programBits = 32;  // the width the package was first built for
   std::string firstArgument;
   std::string argumentText;
 };

@@ -27,6 +27,9 @@ std::string ReportedSystemFolder();
 
 // The full path of the running program's file.
 std::string ProgramPath();
+// The running program's width, 32 or 64 bits. On 64-bit Windows a 32-bit program sees the
+// registry's 32-bit view (HKLM\SOFTWARE\WOW6432Node) and SysWOW64 as its system folder.
+int ProgramBits();
 // The first argument of the command line, without its quotes; empty when there is none.
 std::string FirstArgument();
 // The command line after the program's name and the blanks that follow it, as it was given

@@ -54,6 +54,8 @@ std::string LocalTimestamp() {
   return text;
 }
 
+int ProgramBits() { return static_cast<int>(sizeof(void*) * 8); }
+
 std::string ProgramPath() {
   std::wstring buffer(MAX_PATH, L'\0');
   for (;;) {

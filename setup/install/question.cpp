@@ -64,6 +64,8 @@ std::string_view KindName(QuestionKind kind) {
       return "already uninstalled";
     case QuestionKind::kRemoveStaleEntry:
       return "remove the entry left in the system's list";
+    case QuestionKind::kRecordOfOtherWidth:
+      return "uninstall record of another width";
   }
   return "question";
 }
@@ -102,6 +104,7 @@ bool IsNotice(QuestionKind kind) {
     case QuestionKind::kRestartFinishesUninstall:
     case QuestionKind::kUninstallUnfinished:
     case QuestionKind::kAlreadyUninstalled:
+    case QuestionKind::kRecordOfOtherWidth:
       return true;
     default:
       return false;

@@ -51,6 +51,9 @@ enum class QuestionKind {
   kAlreadyUninstalled,  // notice: the record is gone; subject: the record
   // the system's list still names the record that is gone; subject: the entry's name
   kRemoveStaleEntry,
+  // notice: the record was written by a setup program of another width and is left to that
+  // width's uninstaller; number: its width in bits; subject: that uninstaller's path
+  kRecordOfOtherWidth,
 };
 
 struct Question {

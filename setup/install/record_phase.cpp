@@ -17,20 +17,22 @@ namespace {
 namespace fs = platform::fs;
 namespace registry = platform::registry;
 
-constexpr std::string_view kStagedUninstaller = "UNKAEDE.$$$";
-
 std::string InFolder(const std::string& folder, std::string_view name) {
   return RemoveBackslash(folder, "B") + "\\" + std::string(name);
 }
 
 std::string StagedUninstaller(const InstallRun& run) {
-  return InFolder(run.folders.temp, kStagedUninstaller);
+  return InFolder(run.folders.temp, StagedUninstallerFileName(platform::machine::ProgramBits()));
 }
 
-// The uninstaller copy is replaced only by a newer program.
+std::string UninstallerPath(const InstallRun& run) {
+  return InFolder(run.folders.windows, UninstallerFileName(platform::machine::ProgramBits()));
+}
+
+// The uninstaller copy of this program's width is replaced only by a newer program.
 void CopyUninstaller(InstallRun& run) {
   const std::string staged = StagedUninstaller(run);
-  const std::string target = InFolder(run.folders.windows, kUninstallerName);
+  const std::string target = UninstallerPath(run);
   if (!fs::FileExists(staged)) {
     run.AddFailure("<SetupFile> ", target, platform::error::kFileNotFound);
     return;
@@ -57,6 +59,7 @@ RecordContents ContentsOf(const RecordRequest& request, const InstallRun& run,
   contents.registry = run.deleteRegistry;
   contents.relates = run.restoreRelates;
   contents.uninstallKey = uninstallKey;
+  contents.programBits = platform::machine::ProgramBits();
   return contents;
 }
 
@@ -111,7 +114,7 @@ struct EntryValue {
 
 // The values of the system's list of programs. The names are the system's own.
 std::vector<EntryValue> EntryValues(const RecordRequest& request, const InstallRun& run) {
-  const std::string uninstaller = InFolder(run.folders.windows, kUninstallerName);
+  const std::string uninstaller = UninstallerPath(run);
   // Both paths quoted: an unquoted program path with a blank in it would let the system start
   // another program ("C:\Program.exe") in its place.
   const std::string command =

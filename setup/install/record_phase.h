@@ -1,7 +1,7 @@
 #pragma once
 // What an installation leaves so that it can be removed: the uninstall record in the target
-// folder, the program's line in the installed-programs file, the uninstaller copy in the Windows
-// folder and the system's uninstall entry.
+// folder, the program's line in the installed-programs file, the uninstaller copy of the program's
+// width in the Windows folder (UninstallerFileName) and the system's uninstall entry.
 
 #include <string>
 #include <vector>
@@ -11,8 +11,6 @@
 #include "setup/install/script/uninstall_record.h"
 
 namespace setup {
-
-inline constexpr std::string_view kUninstallerName = "UNKAEDE.EXE";
 
 struct RecordRequest {
   std::string targetFolder;  // TargetFolder: the folder box's text, as typed

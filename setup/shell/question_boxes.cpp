@@ -133,6 +133,11 @@ std::optional<QuestionBox> BoxFor(const Question& question) {
       return Notice("このプログラムは既にアンセットアップ（アンインストール）されています．\r\r" +
                         subject + " がありません．",
                     "情報", mb::kIconInformation);
+    case QuestionKind::kRecordOfOtherWidth:
+      return Notice("このアンセットアップ情報は" + std::to_string(question.number) +
+                        "ビット版のセットアップで作成されました．\r何も削除していません．\r\r" +
+                        subject + " でアンセットアップ（アンインストール）してください．",
+                    kWarning, mb::kIconWarning);
     case QuestionKind::kRemoveStaleEntry:
       return YesNo("「" + subject +
                        "」が「アプリケーションの追加と削除」に残っています．\r"

@@ -15,36 +15,58 @@ namespace {
 constexpr registry::Root kClasses = registry::Root::kClassesRoot;
 constexpr char kDefaultValue[] = "";  // the key's unnamed value
 
-// True when the key is left empty and may go.
-bool GiveBackType(registry::Key& key, const RecordedRelate& relate) {
+RelateRestore GiveBackType(registry::Key& key, const RecordedRelate& relate, bool& emptied) {
   const std::string ownType = OwnFileType(relate.extension);
   const std::optional<std::string> current = key.ReadString(kDefaultValue);
-  if (!current || !SameWithoutCase(*current, ownType)) return false;
+  if (!current || !SameWithoutCase(*current, ownType)) return RelateRestore::kLeft;
   if (!relate.previous.empty() && !SameWithoutCase(relate.previous, ownType)) {
-    (void)key.SetString(kDefaultValue, relate.previous);  // nothing is reported
-    return false;
+    return key.SetString(kDefaultValue, relate.previous).Ok() ? RelateRestore::kGivenBack
+                                                              : RelateRestore::kFailed;
   }
-  (void)key.DeleteValue(kDefaultValue);
-  return key.IsEmpty();
+  if (key.DeleteValue(kDefaultValue).Failed()) return RelateRestore::kFailed;
+  emptied = key.IsEmpty();
+  return RelateRestore::kRemoved;
 }
 
-void Restore(const RecordedRelate& relate) {
+RelateRestore Restore(const RecordedRelate& relate) {
   const std::string path = "." + relate.extension;
   bool emptied = false;
+  RelateRestore restored = RelateRestore::kLeft;
   {
     registry::Key key;
-    if (registry::Key::Open(kClasses, path, key).Failed()) return;
-    emptied = GiveBackType(key, relate);
+    if (registry::Key::Open(kClasses, path, key).Failed()) return RelateRestore::kLeft;
+    restored = GiveBackType(key, relate, emptied);
   }  // closed before its deletion
   if (emptied) (void)registry::DeleteTree(kClasses, path);
+  return restored;
 }
 
 }  // namespace
 
-void RestoreAssociations(const SlotList& relates) {
-  for (const std::string& entry : relates.Slots()) {
-    if (const std::optional<RecordedRelate> relate = ParseRecordedRelate(entry)) Restore(*relate);
+std::string_view RelateRestoreName(RelateRestore restore) {
+  switch (restore) {
+    case RelateRestore::kGivenBack:
+      return "given back";
+    case RelateRestore::kRemoved:
+      return "removed (it had no type before)";
+    case RelateRestore::kLeft:
+      return "left (it is no longer ours)";
+    case RelateRestore::kFailed:
+      return "could not be given back";
+    case RelateRestore::kRefused:
+      return "left (not an entry the record may hold)";
   }
+  return "?";
+}
+
+std::vector<RestoredRelate> RestoreAssociations(const SlotList& relates) {
+  std::vector<RestoredRelate> restored;
+  for (const std::string& entry : relates.Slots()) {
+    if (entry.empty()) continue;
+    const std::optional<RecordedRelate> relate = ParseRecordedRelate(entry);
+    restored.push_back({entry, relate ? Restore(*relate) : RelateRestore::kRefused});
+  }
+  return restored;
 }
 
 }  // namespace setup

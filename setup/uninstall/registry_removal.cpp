@@ -14,12 +14,12 @@ namespace {
 
 constexpr registry::Root kMachine = registry::Root::kLocalMachine;
 
-// True when the key is gone.
-bool DeleteKeyTree(registry::Root root, const std::string& path) {
+KeyRemoval DeleteKeyTree(registry::Root root, const std::string& path) {
+  if (!registry::KeyExists(root, path)) return KeyRemoval::kNotThere;
   for (int tries = 0; tries < kMaxKeyDeletions && registry::KeyExists(root, path); ++tries) {
     (void)registry::DeleteTree(root, path);  // whether it went, KeyExists tells
   }
-  return !registry::KeyExists(root, path);
+  return registry::KeyExists(root, path) ? KeyRemoval::kStayed : KeyRemoval::kDeleted;
 }
 
 std::string ListKey() {
@@ -28,17 +28,34 @@ std::string ListKey() {
 
 }  // namespace
 
-void DeleteRecordedKeys(const SlotList& keys) {
-  for (const std::string& entry : keys.Slots()) {
-    const std::optional<RegistryKeyPath> key = RecordedKeyToDelete(entry);
-    if (key) DeleteKeyTree(PlatformRoot(key->root), key->path);
+std::string_view KeyRemovalName(KeyRemoval removal) {
+  switch (removal) {
+    case KeyRemoval::kDeleted:
+      return "deleted";
+    case KeyRemoval::kNotThere:
+      return "not found";
+    case KeyRemoval::kStayed:
+      return "could not be deleted";
+    case KeyRemoval::kRefused:
+      return "left (not a key the record may delete)";
   }
+  return "?";
 }
 
-void DeleteUninstallEntry(std::string_view recordedKey) {
-  if (const std::optional<std::string> key = UninstallEntryKey(recordedKey)) {
-    (void)DeleteKeyTree(kMachine, *key);
+std::vector<RemovedKey> DeleteRecordedKeys(const SlotList& keys) {
+  std::vector<RemovedKey> removed;
+  for (const std::string& entry : keys.Slots()) {
+    if (entry.empty()) continue;
+    const std::optional<RegistryKeyPath> key = RecordedKeyToDelete(entry);
+    removed.push_back(
+        {entry, key ? DeleteKeyTree(PlatformRoot(key->root), key->path) : KeyRemoval::kRefused});
   }
+  return removed;
+}
+
+KeyRemoval DeleteUninstallEntry(std::string_view recordedKey) {
+  const std::optional<std::string> key = UninstallEntryKey(recordedKey);
+  return key ? DeleteKeyTree(kMachine, *key) : KeyRemoval::kRefused;
 }
 
 std::vector<ListedEntry> EntriesNamingRecord(std::string_view recordPath) {
@@ -69,7 +86,8 @@ std::vector<ListedEntry> EntriesNamingRecord(std::string_view recordPath) {
 bool DeleteListedEntry(const ListedEntry& entry) {
   // Only an entry of the list itself, never the list: the key comes from its listing.
   if (!UninstallEntryKey(entry.key)) return false;
-  return DeleteKeyTree(kMachine, entry.key);
+  const KeyRemoval removal = DeleteKeyTree(kMachine, entry.key);
+  return removal == KeyRemoval::kDeleted || removal == KeyRemoval::kNotThere;
 }
 
 }  // namespace setup

@@ -5,6 +5,7 @@
 
 #include "platform/files/file_system.h"
 #include "platform/files/private_profile.h"
+#include "platform/system/machine.h"
 #include "setup/install/script/script_reader.h"
 #include "setup/install/script/uninstall_record.h"
 #include "setup/uninstall/association_restore.h"
@@ -74,6 +75,7 @@ RecordContents WhatStays(const ScriptReader& record, const std::string& programI
     (void)contents.folders.InsertUnique(*folder);
   }
   contents.uninstallKey = record(kRecordEntrySection, kRecordEntryKey);
+  contents.programBits = RecordedProgramBits(record);
   return contents;
 }
 
@@ -109,6 +111,34 @@ void ShowEnd(RunHost& host, std::string_view status, QuestionKind notice,
   (void)Ask(host, notice, std::move(subject));
 }
 
+void RemoveRecordedKeys(const SlotList& keys, const FailureLog& failures) {
+  for (const RemovedKey& key : DeleteRecordedKeys(keys)) {
+    failures.Note("registry key " + std::string(KeyRemovalName(key.removal)) + ": " + key.entry);
+  }
+}
+
+void GiveBackAssociations(const SlotList& relates, const FailureLog& failures) {
+  for (const RestoredRelate& relate : RestoreAssociations(relates)) {
+    failures.Note("association " + std::string(RelateRestoreName(relate.restore)) + ": " +
+                  relate.entry);
+  }
+}
+
+// A record of the other width names its registry keys in that width's view and its system files
+// in that width's system folder: this program would delete the wrong ones (another program's
+// file of the same name in its own system folder) and report keys it never saw as deleted. It
+// leaves the record to the uninstaller that can read it and changes nothing.
+bool RefusesOtherWidth(const ScriptReader& record, const UninstallRequest& request, RunHost& host) {
+  const int recorded = RecordedProgramBits(record);
+  if (recorded == 0 || recorded == platform::machine::ProgramBits()) return false;
+  const std::string uninstaller = RemoveBackslash(request.windowsFolder, "B") + "\\" +
+                                  std::string(UninstallerFileName(recorded));
+  host.Log().Write("uninstall record written by a " + std::to_string(recorded) +
+                   "-bit setup program; nothing changed: it is for " + uninstaller);
+  (void)Ask(host, Question(QuestionKind::kRecordOfOtherWidth, uninstaller, {}, recorded));
+  return true;
+}
+
 }  // namespace
 
 UninstallOutcome RunUninstall(const UninstallRequest& request, RunHost& host) {
@@ -116,6 +146,10 @@ UninstallOutcome RunUninstall(const UninstallRequest& request, RunHost& host) {
   host.Log().Write("uninstall run started: record " + request.recordFile);
   UninstallOutcome outcome;
   outcome.programId = ReadProgramId(record);
+  if (RefusesOtherWidth(record, request, host)) {
+    outcome.refused = true;
+    return outcome;
+  }
 
   const UninstallTables tables =
       ReadUninstallTables(record, request.windowsFolder, request.systemFolder);
@@ -128,14 +162,8 @@ UninstallOutcome RunUninstall(const UninstallRequest& request, RunHost& host) {
   RemoveRecordedFiles(tables.files, host, failures, left);
   RemoveShortcuts(tables.shortcuts, failures, left);
   RemoveRecordedFolders(tables.folders, failures, left);
-  DeleteRecordedKeys(tables.registry);
-  for (const std::string& key : tables.registry.Slots()) {
-    if (!key.empty()) failures.Note("registry key deleted: " + key);
-  }
-  RestoreAssociations(tables.relates);
-  for (const std::string& relate : tables.relates.Slots()) {
-    if (!relate.empty()) failures.Note("association given back: " + relate);
-  }
+  RemoveRecordedKeys(tables.registry, failures);
+  GiveBackAssociations(tables.relates, failures);
   RemoveSetupFolder(setupFolder, failures, left);
   RemoveMadeParents(MadeParentsToRemove(setupFolder, ReadRecordList(record, kRecordParents)),
                     failures, left);
@@ -149,8 +177,8 @@ UninstallOutcome RunUninstall(const UninstallRequest& request, RunHost& host) {
     KeepRecordForLater(record, recordPath, outcome.programId, left, failures);
     failures.Note("uninstall entry kept: " + entryKey);
   } else {
-    DeleteUninstallEntry(entryKey);
-    failures.Note("uninstall entry deleted: " + entryKey);
+    failures.Note("uninstall entry " + std::string(KeyRemovalName(DeleteUninstallEntry(entryKey))) +
+                  ": " + entryKey);
     ForgetInstalledProgram(outcome.programId, request.windowsFolder, failures);
   }
 
@@ -187,6 +215,7 @@ RunResult UninstallOutcome::Result() const {
   RunResult result;
   result.failureCount = failureCount;
   result.restartNeeded = restartNeeded;
+  result.endedEarly = refused;
   return result;
 }
 

@@ -4,8 +4,9 @@
 // through RunHost. In this order: the recorded files, shortcuts, folders and registry keys, the
 // associations given back, the setup folder and the levels above it that the install made; then
 // the system's uninstall entry and the program's section of KAEDE07.INI, the failures offered to
-// the user and the closing notice. The uninstaller copy UNKAEDE.EXE and KAEDE07.INI itself stay
-// for other installations.
+// the user and the closing notice. The uninstaller copy and KAEDE07.INI itself stay for other
+// installations. A record written by a setup program of the other width is refused before
+// anything changes (kRecordOfOtherWidth): its keys and system files are in that width's view.
 //
 // The run ends in one of three ways. Everything is gone: the completion box. Files in use wait
 // for the next restart, which the system then deletes with the folders they leave empty: a
@@ -40,6 +41,7 @@ struct UninstallOutcome {
   std::string failureText;     // two lines per failure, each ending in CR LF
   bool restartNeeded = false;  // files wait for the next restart to be deleted
   bool unfinished = false;     // what stays is kept in the record for a later run
+  bool refused = false;        // the record is another width's: nothing was changed
 
   RunResult Result() const;
 };

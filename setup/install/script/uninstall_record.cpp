@@ -58,7 +58,25 @@ ComposedRecord ComposeRecord(const RecordContents& contents) {
     writer.SetNumbered(list->section, list->keyWord, contents.ListOf(*list).Slots());
   }
   writer.Set(kRecordEntrySection, kRecordEntryKey, contents.uninstallKey);
+  if (contents.programBits != 0) {
+    writer.Set(kRecordWidthSection, kRecordWidthKey, std::to_string(contents.programBits));
+  }
   return std::move(writer.record);
+}
+
+std::string_view UninstallerFileName(int programBits) {
+  return programBits == 64 ? "UNKAED64.EXE" : "UNKAEDE.EXE";
+}
+
+std::string_view StagedUninstallerFileName(int programBits) {
+  return programBits == 64 ? "UNKAED64.$$$" : "UNKAEDE.$$$";
+}
+
+int RecordedProgramBits(const ScriptReader& record) {
+  const std::string bits = record(kRecordWidthSection, kRecordWidthKey);
+  if (bits == "32") return 32;
+  if (bits == "64") return 64;
+  return 0;
 }
 
 std::string RecordPathIn(std::string_view targetFolder) {

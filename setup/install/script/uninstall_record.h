@@ -14,7 +14,14 @@
 //   [ProgramID]          ID: the program's line in KAEDE07.INI ("" for none)
 //   [DeleteFolder] …     the five numbered lists below, each only when it holds an entry
 //   [UnSetupRegistryKey] Key: the system's uninstall entry below HKEY_LOCAL_MACHINE
+//   [SetupProgram]       Bits: the width of the setup program that wrote it, 32 or 64
 // Uninstallers that know no Parent keys read the record as before and leave those folders.
+//
+// The width decides what the record's paths and keys mean: on 64-bit Windows a 32-bit program's
+// "system32" is SysWOW64 and its HKLM\SOFTWARE is WOW6432Node, so a record is uninstalled only by
+// the uninstaller of its own width. Each width has its own uninstaller copy in the Windows folder
+// (UninstallerFileName), so that an install of one width never replaces the other's. A record
+// without Bits was written before the width was recorded and is taken for the reader's own.
 // Texts are UTF-8; the file is Shift-JIS. Nothing is thrown.
 
 #include <array>
@@ -41,6 +48,16 @@ inline constexpr std::string_view kRecordProgramIdSection = "ProgramID";
 inline constexpr std::string_view kRecordProgramIdKey = "ID";
 inline constexpr std::string_view kRecordEntrySection = "UnSetupRegistryKey";
 inline constexpr std::string_view kRecordEntryKey = "Key";
+inline constexpr std::string_view kRecordWidthSection = "SetupProgram";
+inline constexpr std::string_view kRecordWidthKey = "Bits";
+
+// The uninstaller copy of a width in the Windows folder: the 32-bit one keeps the name that
+// packages have always used, the 64-bit one has a name of its own.
+std::string_view UninstallerFileName(int programBits);
+// Its copy in the temporary folder, made at the start of an install.
+std::string_view StagedUninstallerFileName(int programBits);
+// [SetupProgram] Bits of a record: 32 or 64, or 0 when it records none (or no width we know).
+int RecordedProgramBits(const ScriptReader& record);
 
 // The system's list of uninstallable programs, below HKEY_LOCAL_MACHINE, where the install adds
 // the entry that [UnSetupRegistryKey] names; the value names are the system's own, spelled here
@@ -86,6 +103,7 @@ struct RecordContents {
   SlotList registry{kRecordRegistry.capacity};
   SlotList relates{kRecordRelates.capacity};
   std::string uninstallKey;
+  int programBits = 0;  // 0: not written
 
   SlotList& ListOf(const RecordList& list);
   const SlotList& ListOf(const RecordList& list) const;

@@ -80,6 +80,13 @@ class LzDiff : public ::testing::Test {
 struct NameCase {
   std::string name;
   bool platformReadsBytes;  // the platform sees a backslash or a letter inside a character
+  // The 32-bit library takes more trail bytes for capitals than the 64-bit one: 0xDE ("ﾞ") and
+  // 0xA0 (the second byte of "あ").
+  bool platformReadsBytesIn32Bit = false;
+
+  bool PlatformReadsBytes() const {
+    return platformReadsBytes || (platformReadsBytesIn32Bit && sizeof(void*) == 4);
+  }
 };
 
 const std::vector<NameCase> kNames = {
@@ -104,8 +111,8 @@ const std::vector<NameCase> kNames = {
     {"x.Ａ_", false},
     {"x.ー_", false},
     {"x.｡_", false},
-    {"x.ﾞ_", false},
-    {"x.あ_", false},
+    {"x.ﾞ_", false, true},
+    {"x.あ_", false, true},
     // "表" ends in the byte of "\"; "Д", "・", "１" in the bytes of "C", "E", "P"; "α" and "ｿ"
     // in 0xBF, which the platform takes for a capital.
     {"x.表_", true},
@@ -132,7 +139,7 @@ TEST_F(LzDiff, RecordedNameFollowsThePlatformsRule) {
       char answer[MAX_PATH] = {};
       ASSERT_EQ(GetExpandedNameA(const_cast<char*>(ansi.c_str()), answer), 1);
       const std::string ours = ExpandedName(path, header);
-      if (!c.platformReadsBytes) {
+      if (!c.PlatformReadsBytes()) {
         EXPECT_EQ(ours, SjisToUtf8(answer));
       }
       EXPECT_EQ(ExpandedPathOf(path), ours);

@@ -260,6 +260,7 @@ TEST_F(UninstallInformation, EverythingAnInstallLeavesBehind) {
   EXPECT_EQ(Record("RestoreRelate", "Key1"), "vwr,");
   const std::string key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ビューア削除";
   EXPECT_EQ(Record("UnSetupRegistryKey", "Key"), key);
+  EXPECT_EQ(Record("SetupProgram", "Bits"), "32");
   EXPECT_FALSE(fs::FileExists("C:\\APP\\UNSETUP.$$$"));
 
   EXPECT_EQ(setup::ReadIniString("VIEWER", "Folder", "", "C:\\WINDOWS\\KAEDE07.INI"), "C:\\APP");
@@ -345,6 +346,45 @@ TEST_F(UninstallInformation, ANewerUninstallerStays) {
   ASSERT_TRUE(fs::ReadAll("C:\\WINDOWS\\UNKAEDE.EXE", uninstaller).Ok());
   EXPECT_EQ(uninstaller, "newer");
   EXPECT_EQ(run_.failureCount, 0) << run_.failureText;
+}
+
+// Each width has its own uninstaller copy: a 64-bit install never replaces the 32-bit one (nor
+// the reverse), even when it is newer, and its entry starts its own. Its record says its width.
+TEST_F(UninstallInformation, EachWidthInstallsAndNamesItsOwnUninstaller) {
+  struct Case {
+    int bits;
+    const char* own;
+    const char* other;
+  };
+  for (const Case& c :
+       {Case{64, "UNKAED64.EXE", "UNKAEDE.EXE"}, Case{32, "UNKAEDE.EXE", "UNKAED64.EXE"}}) {
+    SCOPED_TRACE(c.own);
+    platform::sim::MachineSetup machine;
+    machine.programPath = "C:\\DISK\\SETUP.EXE";
+    machine.programBits = c.bits;
+    platform::sim::SetMachine(machine);
+    const std::string own = std::string("C:\\WINDOWS\\") + c.own;
+    const std::string other = std::string("C:\\WINDOWS\\") + c.other;
+    (void)fs::DeleteOneFile(own);
+    Put(other, "the other width's uninstaller");
+    std::filesystem::last_write_time(
+        Host(std::string("WINDOWS/") + c.other),
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(48));
+    setup::InstallRun run = run_;
+    setup::StageUninstaller(run);
+    EXPECT_EQ(setup::WriteUninstallInformation(request_, run, host_), PhaseEnd::kDone);
+    EXPECT_EQ(run.failureCount, 0) << run.failureText;
+
+    std::string bytes;
+    ASSERT_TRUE(fs::ReadAll(own, bytes).Ok());
+    EXPECT_EQ(bytes, "setup program");
+    ASSERT_TRUE(fs::ReadAll(other, bytes).Ok());
+    EXPECT_EQ(bytes, "the other width's uninstaller");
+    const std::string key = std::string(setup::kUninstallListKey) + "ビューア削除";
+    EXPECT_EQ(ReadRegistryValue(Root::kLocalMachine, key, "UninstallString")->text,
+              "\"" + own + "\" \"C:\\APP\\UNSETUP.INI\"");
+    EXPECT_EQ(Record("SetupProgram", "Bits"), std::to_string(c.bits));
+  }
 }
 
 TEST_F(LatePhases, CompletionBoxesStartAndRestart) {

@@ -16,6 +16,7 @@
 #include "platform/files/private_profile.h"
 #include "platform/files/whole_file.h"
 #include "platform/sim/file_faults.h"
+#include "platform/sim/machine.h"
 #include "platform/sim/registry.h"
 #include "platform/sim/shell.h"
 #include "platform/system/registry.h"
@@ -594,6 +595,85 @@ TEST_F(UninstallRun, TheParentsTheInstallMadeGoWhenEmptyAndNoOtherFolderDoes) {
     for (const char* path : c.gone) EXPECT_FALSE(Exists(path)) << path;
     for (const char* path : c.kept) EXPECT_TRUE(Exists(path)) << path;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A record names its keys and system files as the setup program of its width saw them. The
+// uninstaller of the other width changes nothing and sends the user to the right one; a record
+// of the same width, or of no recorded width (written before widths were recorded), is removed.
+TEST_F(UninstallRun, ARecordOfTheOtherWidthIsLeftToItsOwnUninstaller) {
+  struct Case {
+    int programBits;
+    const char* recordedBits;  // nullptr: the record has no [SetupProgram]
+    const char* sentTo;        // nullptr: the run removes the install
+  };
+  const Case cases[] = {
+      {32, "64", "C:\\WINDOWS\\UNKAED64.EXE"},
+      {64, "32", "C:\\WINDOWS\\UNKAEDE.EXE"},
+      {32, "32", nullptr},
+      {64, "64", nullptr},
+      {32, nullptr, nullptr},
+      {64, nullptr, nullptr},
+      {64, "16", nullptr},  // no width we know: as a record without one
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.programBits) + " bits, record " +
+                 (c.recordedBits ? c.recordedBits : "without a width"));
+    sim::MachineSetup machine;
+    machine.programBits = c.programBits;
+    sim::SetMachine(machine);
+    (void)fs::DeleteOneFile(kRecord);
+    host_ = run_test::FakeHost{};
+    Put("C:\\WINDOWS\\SYSTEM\\SHARED.DLL");
+    MakeKey(Root::kLocalMachine, kEntry, "DisplayName", "Viewer");
+    MakeKey(Root::kLocalMachine, "SOFTWARE\\Kaede\\Viewer");
+    WriteRecord({{"DeleteFile", "File1", "C:\\WINDOWS\\SYSTEM\\SHARED.DLL,/F"},
+                 {"DeleteRegistry", "Key1", "(Local)SOFTWARE\\Kaede\\Viewer"}});
+    if (c.recordedBits) WriteRecord({{"SetupProgram", "Bits", c.recordedBits}}, false);
+
+    const setup::UninstallOutcome outcome = Run();
+    const bool refused = c.sentTo != nullptr;
+    EXPECT_EQ(outcome.refused, refused);
+    EXPECT_EQ(Exists("C:\\WINDOWS\\SYSTEM\\SHARED.DLL"), refused);
+    EXPECT_EQ(platform::registry::KeyExists(Root::kLocalMachine, "SOFTWARE\\Kaede\\Viewer"),
+              refused);
+    EXPECT_EQ(platform::registry::KeyExists(Root::kLocalMachine, kEntry), refused);
+    if (refused) {
+      EXPECT_EQ(setup::ExitCodeOf(outcome.Result()), setup::ExitCode::kFailed);
+      EXPECT_EQ(host_.questions, std::vector<QuestionKind>{QuestionKind::kRecordOfOtherWidth});
+      ASSERT_EQ(host_.boxes.size(), 1u);
+      EXPECT_NE(host_.boxes[0].text.find(std::string(c.recordedBits) + "ビット版"),
+                std::string::npos)
+          << host_.boxes[0].text;
+      EXPECT_NE(host_.boxes[0].text.find(c.sentTo), std::string::npos) << host_.boxes[0].text;
+      EXPECT_TRUE(host_.statuses.empty());  // not even the run's first status
+    } else {
+      EXPECT_EQ(setup::ExitCodeOf(outcome.Result()), setup::ExitCode::kSuccess);
+    }
+  }
+}
+
+// The log says what became of each key: "deleted" only for a key that was there and went.
+TEST_F(UninstallRun, TheLogTellsWhichKeysWentAndWhichWereNotThere) {
+  ASSERT_TRUE(host_.log.Start("C:\\TEMP\\RUN.LOG").Ok());
+  MakeKey(Root::kCurrentUser, "Software\\Kaede\\Viewer");
+  WriteRecord({{"DeleteRegistry", "Key1", "(Cuser)Software\\Kaede\\Viewer"},
+               {"DeleteRegistry", "Key2", "(Cuser)Software\\Kaede\\Gone"},
+               {"RestoreRelate", "Key1", "vwr,"}});
+  (void)Run();
+  std::string log;
+  ASSERT_TRUE(fs::ReadAll("C:\\TEMP\\RUN.LOG", log).Ok());
+  for (const std::string& line :
+       std::vector<std::string>{"registry key deleted: (Cuser)Software\\Kaede\\Viewer",
+                                "registry key not found: (Cuser)Software\\Kaede\\Gone",
+                                "association left (it is no longer ours): vwr,",
+                                std::string("uninstall entry not found: ") + kEntry}) {
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  }
+  EXPECT_EQ(log.find("uninstall entry deleted"), std::string::npos) << log;
 }
 
 }  // namespace
