@@ -20,7 +20,7 @@ cmake --build --preset native -j "$jobs" --target KaedeDisk
 # made and checked by KaedeDisk.
 python3 tools/melodan_disk/make_disk.py --out build/melodan-disk
 disk=build/melodan-disk/DISK1
-echo "(32-bit build: build/win32/keyboard/Melodan.exe)"
+echo "(the disk carries the 32-bit programs, which run on 32-bit and 64-bit Windows alike)"
 
 # The installer's texts are Shift-JIS: Wine reads them on the Japanese code page.
 export LANG=ja_JP.UTF-8

@@ -11,11 +11,12 @@ import time
 from pathlib import Path
 
 import screen_scale
+import width
 from screen_scale import scaled
 
 ROOT = Path(__file__).resolve().parents[2]
-BUILD = ROOT / "build" / "win64"
-WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"
+BUILD = width.BUILD
+WINE = width.WINE
 TITLE = "ＹＵＭＥＫＡＺＥＯＴＯのＭｅｌｏｄａｎ"
 
 

@@ -8,6 +8,8 @@ import os
 import subprocess
 from pathlib import Path
 
+import width
+
 ROOT = Path(__file__).resolve().parents[2]
 DPI = int(os.environ.get("E2E_DPI", "96"))
 SCALE = DPI / 96
@@ -29,7 +31,7 @@ def scaled(value: int) -> int:
 
 def default_prefix() -> Path:
     cache = Path(os.environ.get("XDG_CACHE_HOME", str(Path.home() / ".cache")))
-    return cache / ("melodan-wine" if DPI == 96 else f"melodan-wine-{DPI}")
+    return cache / (("melodan-wine" if DPI == 96 else f"melodan-wine-{DPI}") + width.SUFFIX)
 
 
 def prepare(env: dict):

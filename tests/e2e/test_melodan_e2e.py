@@ -14,9 +14,10 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from melodan_session import ROOT, Display, Melodan, wine_path  # noqa: E402
 import screen_scale  # noqa: E402
+import width  # noqa: E402
 from screen_scale import scaled  # noqa: E402
 
-OUT = ROOT / "build" / ("e2e" if screen_scale.DPI == 96 else f"e2e-{screen_scale.DPI}")
+OUT = ROOT / "build" / (("e2e" if screen_scale.DPI == 96 else f"e2e-{screen_scale.DPI}") + width.SUFFIX)
 RESULTS = []
 
 # Client coordinates of the controls (centres).

@@ -29,17 +29,19 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import setup_package  # noqa: E402
 import screen_scale  # noqa: E402
+import width  # noqa: E402
 from screen_scale import scaled  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
-BUILD = ROOT / "build" / "win64"
+BUILD = width.BUILD
 SETUP_EXE = BUILD / "setup" / "SETUP.EXE"
 COMPONENT = BUILD / "wine-tests" / "test_component.dll"
-OUT = ROOT / "build" / ("e2e-setup" if screen_scale.DPI == 96 else f"e2e-setup-{screen_scale.DPI}")
-WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"
+OUT = ROOT / "build" / (("e2e-setup" if screen_scale.DPI == 96 else f"e2e-setup-{screen_scale.DPI}")
+                       + width.SUFFIX)
+WINE = width.WINE
 CACHE = Path(os.environ.get("XDG_CACHE_HOME", str(Path.home() / ".cache")))
 PREFIX = Path(os.environ.get("WINEPREFIX", str(screen_scale.default_prefix())))
-PROGRAM_FILES = PREFIX / "drive_c" / "Program Files"
+PROGRAM_FILES = PREFIX / "drive_c" / width.PROGRAM_FILES
 TEAL = ("srgb(0,128,128)", "rgb(0,128,128)")
 RESULTS = []
 
@@ -237,8 +239,8 @@ def forget_earlier_runs():
                 f"HKCR\\{setup_package.EXTENSION}_auto_file",
                 "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
                 + setup_package.ENTRY_NAME):
-        subprocess.run([WINE, "reg", "delete", key, "/f"], capture_output=True, env=env)
-    uninstaller = PREFIX / "drive_c" / "windows" / "UNKAEDE.EXE"
+        subprocess.run([WINE, *width.reg("delete", key, "/f")], capture_output=True, env=env)
+    uninstaller = PREFIX / "drive_c" / "windows" / width.UNINSTALLER
     if uninstaller.exists():
         uninstaller.unlink()
 
@@ -344,7 +346,7 @@ def full_install(display: Display):
         check("nothing else lands in the target (no AUTO.EXT, no compressed name)",
               not extra, sorted(extra))
         lines = marker.read_bytes().decode("cp932").split("\r\n")[:-1] if marker.exists() else []
-        wanted = f"C:\\Program Files\\{package.target_name}\\" + package.component.replace("/", "\\")
+        wanted = width.program_files(package.target_name) + "\\" + package.component.replace("/", "\\")
         check("the component registers itself once, from its installed path",
               [line.lower() for line in lines] == [wanted.lower()], lines)
         leftovers = [p for t in temp_folders() for p in (t / "SETUP.INI", t / "EXPAND.BST")
@@ -367,7 +369,7 @@ def host_path(windows_path: str) -> Path:
 def reg_value(key: str, name=None):
     """The value as the platform's own registry tool reports it: (type, data), or None."""
     env = dict(os.environ, WINEPREFIX=str(PREFIX), WINEDEBUG="-all", LANG="ja_JP.UTF-8")
-    args = [WINE, "reg", "query", key] + (["/ve"] if name is None else ["/v", name])
+    args = [WINE, *width.reg("query", key, *(["/ve"] if name is None else ["/v", name]))]
     out = subprocess.run(args, capture_output=True, env=env).stdout.decode("utf-8", "replace")
     for line in out.splitlines():
         m = re.match(r"\s+(\S.*?)\s+(REG_\w+)\s+(.*)$", line)
@@ -378,7 +380,8 @@ def reg_value(key: str, name=None):
 
 def reg_key_exists(key: str) -> bool:
     env = dict(os.environ, WINEPREFIX=str(PREFIX), WINEDEBUG="-all")
-    return subprocess.run([WINE, "reg", "query", key], capture_output=True, env=env).returncode == 0
+    return subprocess.run([WINE, *width.reg("query", key)], capture_output=True,
+                          env=env).returncode == 0
 
 
 def read_record(path: Path) -> dict:
@@ -407,7 +410,7 @@ def lnk_fields(path: Path) -> dict:
 
 def check_system_side(package, target: Path):
     """What the install left outside its folder, read back by tools we did not write."""
-    windows_target = f"C:\\Program Files\\{package.target_name}\\"
+    windows_target = width.program_files(package.target_name) + "\\"
     record = read_record(target / "UNSETUP.INI")
     check("the record names the folder, the program and its title",
           record.get("SetupFolder", {}).get("Folder") == windows_target
@@ -420,7 +423,7 @@ def check_system_side(package, target: Path):
     kaede = (PREFIX / "drive_c" / "windows" / "KAEDE07.INI").read_bytes().decode("cp932")
     check("KAEDE07.INI remembers the folder under the program's ID",
           f"[{setup_package.PROGRAM_ID}]\r\nFolder={windows_target}" in kaede, kaede)
-    uninstaller = PREFIX / "drive_c" / "windows" / "UNKAEDE.EXE"
+    uninstaller = PREFIX / "drive_c" / "windows" / width.UNINSTALLER
     check("the uninstaller is a copy of the setup program",
           uninstaller.exists() and uninstaller.read_bytes() == SETUP_EXE.read_bytes())
 
@@ -442,7 +445,7 @@ def check_system_side(package, target: Path):
              + setup_package.ENTRY_NAME)
     uninstall = reg_value(entry, "UninstallString")
     check("the system uninstall entry quotes the uninstaller and the record",
-          uninstall == ("REG_SZ", f'"C:\\windows\\UNKAEDE.EXE" "{windows_target}UNSETUP.INI"'),
+          uninstall == ("REG_SZ", f'"{width.uninstaller()}" "{windows_target}UNSETUP.INI"'),
           uninstall)
     links = record.get("DeleteShortCut", {})
     check("both links are recorded", len(links) == len(setup_package.SHORTCUTS), links)
@@ -510,7 +513,7 @@ def uninstall_with_the_entry(display: Display, package, command: str, record: di
     check("the program's KAEDE07.INI section is gone, the file stays",
           f"[{setup_package.PROGRAM_ID}]" not in kaede)
     check("the uninstaller copy stays for other installations",
-          (PREFIX / "drive_c" / "windows" / "UNKAEDE.EXE").exists())
+          (PREFIX / "drive_c" / "windows" / width.UNINSTALLER).exists())
 
 
 def reinstall_with_abort(display: Display):
@@ -617,7 +620,7 @@ def fatal_start(display: Display):
 def main():
     for needed in (SETUP_EXE, COMPONENT):
         if not needed.exists():
-            print(f"missing {needed}: cmake --preset win64 && cmake --build --preset win64")
+            print(f"missing {needed}: cmake --preset {width.WIDTH} && cmake --build --preset {width.WIDTH}")
             print("0 passed, 1 failed")
             return 1
     OUT.mkdir(parents=True, exist_ok=True)

@@ -22,8 +22,8 @@ log SETUP writes with /LOG=FILE):
 
 After every case: no system entry of ours points at a missing record.
 
-Environment: SETUP_EXE (default build/win64/setup/SETUP.EXE), HOLD_OPEN_EXE (default
-build/win64/wine-tests/hold_open.exe), KAEDEDISK (default build/native/tools/setup_disk/KaedeDisk;
+Environment: SETUP_EXE (default build/WIDTH/setup/SETUP.EXE, E2E_WIDTH), HOLD_OPEN_EXE (default
+build/WIDTH/wine-tests/hold_open.exe), KAEDEDISK (default build/native/tools/setup_disk/KaedeDisk;
 without it, or when it writes no SHA256.SUM, the test writes the list itself),
 FAULTS_WINEPREFIX (default ~/.cache/melodan-wine-faults: a prefix of its own, since the test
 restarts it and maps a drive); FAULT_CASES=full_disk,in_use,... runs only those cases. Root
@@ -44,23 +44,24 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import setup_package  # noqa: E402
 import test_setup_e2e as e2e  # noqa: E402
 import test_setup_unattended as unattended  # noqa: E402
+import width  # noqa: E402
 from test_setup_e2e import check, wait_for  # noqa: E402
 
 ROOT = e2e.ROOT
-OUT = ROOT / "build" / "e2e-faults"
+OUT = ROOT / "build" / ("e2e-faults" + width.SUFFIX)
 SETUP_EXE = Path(os.environ.get("SETUP_EXE", str(e2e.SETUP_EXE))).resolve()
 HOLD_OPEN = Path(os.environ.get("HOLD_OPEN_EXE",
                                 str(e2e.BUILD / "wine-tests" / "hold_open.exe"))).resolve()
 KAEDEDISK = Path(os.environ.get("KAEDEDISK",
                                 str(ROOT / "build" / "native" / "tools" / "setup_disk" /
                                     "KaedeDisk"))).resolve()
-PREFIX = Path(os.environ.get("FAULTS_WINEPREFIX", str(e2e.CACHE / "melodan-wine-faults")))
+PREFIX = Path(os.environ.get("FAULTS_WINEPREFIX", str(e2e.CACHE / ("melodan-wine-faults" + width.SUFFIX))))
 
 UNINSTALL = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
 SESSION_MANAGER = "HKLM\\System\\CurrentControlSet\\Control\\Session Manager"
 PENDING = "PendingFileRenameOperations"
 DRIVE_C = PREFIX / "drive_c"
-PROGRAM_FILES = DRIVE_C / "Program Files"
+PROGRAM_FILES = DRIVE_C / width.PROGRAM_FILES
 FAULT_DRIVE = OUT / "drive-f"  # the mount point of the small drive
 # The temporary names under which files are written before they are put in place.
 TEMPORARY = re.compile(r"^~KD\d{4}\.TMP$|\.\$\$\$$", re.IGNORECASE)
@@ -85,7 +86,10 @@ def wine_env():
 
 def wine(*args, timeout=120):
     """A Wine tool in the test's prefix; its output as text (Wine's tools write the Japanese
-    locale's code page to a pipe, whatever the Unix locale)."""
+    locale's code page to a pipe, whatever the Unix locale). `reg` reads and writes the
+    program's own view of the registry."""
+    if args and args[0] == "reg":
+        args = width.reg(*args[1:])
     done = subprocess.run([e2e.WINE, *args], capture_output=True, env=wine_env(), timeout=timeout)
     return done.returncode, done.stdout.decode("cp932", "replace")
 
@@ -140,14 +144,14 @@ def entry_key(name: str) -> str:
 
 
 def entries_without_record():
-    """Our uninstall entries (those that start UNKAEDE.EXE) whose record is not there."""
+    """Our uninstall entries (those that start our uninstaller) whose record is not there."""
     _, out = wine("reg", "query", UNINSTALL)
     broken = []
     for key in (line.strip() for line in out.splitlines()):
         if not key.upper().startswith("HKEY_LOCAL_MACHINE\\") or key.upper().endswith("UNINSTALL"):
             continue
         command = e2e.reg_value(key, "UninstallString")
-        if not command or "UNKAEDE.EXE" not in command[1].upper():
+        if not command or width.UNINSTALLER not in command[1].upper():
             continue
         args = e2e.split_command(command[1])
         if len(args) < 2 or not host_path(args[1]).exists():
@@ -309,7 +313,7 @@ class Session(unattended.Run):
 
 
 def end_programs():
-    """Ends SETUP.EXE and UNKAEDE.EXE processes this test started in its prefix (a run that did
+    """Ends SETUP.EXE and uninstaller processes this test started in its prefix (a run that did
     not end would hold the single-setup lock against the next case), by their process ids."""
     mine = f"WINEPREFIX={PREFIX}".encode()
     for proc in Path("/proc").iterdir():
@@ -320,7 +324,7 @@ def end_programs():
             command = (proc / "cmdline").read_bytes().upper()
         except OSError:
             continue
-        if mine in environ and (b"SETUP.EXE" in command or b"UNKAEDE.EXE" in command):
+        if mine in environ and (b"SETUP.EXE" in command or width.UNINSTALLER.encode() in command):
             try:
                 os.kill(int(proc.name), 9)
             except OSError:
@@ -523,7 +527,7 @@ def full_disk(display):
 def in_use(display):
     """Re-installs while an installed file is held: Retry, Ignore, /S. Returns the disk."""
     disk = Disk(OUT / "in-use", "Fault 使用中 セットアップ", "Fault InUse", "FAULTINUSE")
-    target_windows = "C:\\Program Files\\Fault InUse"
+    target_windows = width.program_files() + "\\Fault InUse"
     target = PROGRAM_FILES / "Fault InUse"
     if target.exists():
         shutil.rmtree(target)
@@ -652,7 +656,7 @@ def in_use(display):
 
 def uninstall_in_use(display, disk):
     """The uninstall with an installed file held: the file and its folder go at the restart."""
-    target_windows = "C:\\Program Files\\Fault InUse"
+    target_windows = width.program_files() + "\\Fault InUse"
     target = PROGRAM_FILES / "Fault InUse"
     held = target / "TOOL.DAT"
     command = entry_command(disk.entry)
@@ -697,7 +701,7 @@ def uninstall_in_use(display, disk):
 def read_only(display):
     """A read-only older file at the destination is replaced."""
     disk = Disk(OUT / "read-only", "Fault 読取専用 セットアップ", "Fault ReadOnly", "FAULTRO")
-    target_windows = "C:\\Program Files\\Fault ReadOnly"
+    target_windows = width.program_files() + "\\Fault ReadOnly"
     target = PROGRAM_FILES / "Fault ReadOnly"
     if target.exists():
         shutil.rmtree(target)
@@ -772,7 +776,7 @@ def damaged(display):
     stamp = source.stat().st_mtime
     bad_digest = hashlib.sha256(bytes(b ^ 0xFF if i == 1000 else b
                                       for i, b in enumerate(good))).hexdigest()
-    target_windows = "C:\\Program Files\\Fault Damaged"
+    target_windows = width.program_files() + "\\Fault Damaged"
     target = PROGRAM_FILES / "Fault Damaged"
     source_windows = e2e.wine_path(source)
 
@@ -898,7 +902,7 @@ def already_gone(display):
     # An entry left pointing at the missing record, as the install would have written it.
     stale = "Fault Stale"
     record = "C:\\Fault Gone\\App\\UNSETUP.INI"
-    stale_command = f'"C:\\windows\\UNKAEDE.EXE" "{record}"'
+    stale_command = f'"{width.uninstaller()}" "{record}"'
     for answer, keys in (("no", ["n"]), ("yes", ["y"])):
         wine("reg", "add", entry_key(stale), "/v", "DisplayName", "/d", stale, "/f")
         wine("reg", "add", entry_key(stale), "/v", "UninstallString", "/d", stale_command, "/f")
@@ -937,7 +941,7 @@ def forget_earlier_runs():
 def main():
     for needed in (SETUP_EXE, HOLD_OPEN):
         if not needed.exists():
-            print(f"missing {needed}: cmake --preset win64 && cmake --build --preset win64")
+            print(f"missing {needed}: cmake --preset {width.WIDTH} && cmake --build --preset {width.WIDTH}")
             print("0 passed, 1 failed")
             return 1
     OUT.mkdir(parents=True, exist_ok=True)

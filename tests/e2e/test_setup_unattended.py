@@ -26,13 +26,14 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import screen_scale  # noqa: E402
 import setup_package  # noqa: E402
+import width  # noqa: E402
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "melodan_disk"))
 import make_disk  # noqa: E402
 import test_setup_e2e as e2e  # noqa: E402
 from test_setup_e2e import check, wait_for  # noqa: E402
 
-OUT = e2e.ROOT / "build" / "e2e-unattended"
+OUT = e2e.ROOT / "build" / ("e2e-unattended" + width.SUFFIX)
 ENTRY_KEY = ("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
              + setup_package.ENTRY_NAME)
 TARGET_WINDOWS = "C:\\Unattended Test\\Melodan E2E"
@@ -98,7 +99,7 @@ def exported_entry():
     target = OUT / "entry.reg"
     target.unlink(missing_ok=True)
     env = dict(e2e.os.environ, WINEPREFIX=str(e2e.PREFIX), WINEDEBUG="-all")
-    subprocess.run([e2e.WINE, "reg", "export", ENTRY_KEY, e2e.wine_path(target), "/y"],
+    subprocess.run([e2e.WINE, *width.reg("export", ENTRY_KEY, e2e.wine_path(target), "/y")],
                    capture_output=True, env=env)
     if not target.exists():
         return {}
@@ -146,12 +147,12 @@ def silent_install(display, package):
           log[-200:])
 
     record = f"{TARGET_WINDOWS}\\UNSETUP.INI"
-    uninstall = f'"C:\\windows\\UNKAEDE.EXE" "{record}"'
+    uninstall = f'"{width.uninstaller()}" "{record}"'
     wanted = {
         "DisplayName": ("REG_SZ", setup_package.ENTRY_NAME),
         "UninstallString": ("REG_SZ", uninstall),
         "QuietUninstallString": ("REG_SZ", uninstall + " /S"),
-        "DisplayIcon": ("REG_SZ", "C:\\windows\\UNKAEDE.EXE"),  # the links point at a text
+        "DisplayIcon": ("REG_SZ", width.uninstaller()),  # the links point at a text
         "InstallLocation": ("REG_SZ", TARGET_WINDOWS + "\\"),
         "NoModify": ("REG_DWORD", "0x1"),
         "NoRepair": ("REG_DWORD", "0x1"),
@@ -288,8 +289,8 @@ def exit_codes(display, package):
     installed = e2e.PROGRAM_FILES / "Restart E2E"
     record = installed / "UNSETUP.INI"
     if record.exists():
-        run = Run(display, '"C:\\windows\\UNKAEDE.EXE" '
-                           '"C:\\Program Files\\Restart E2E\\UNSETUP.INI" /S')
+        run = Run(display, f'"{width.uninstaller()}" '
+                           f'"{width.program_files("Restart E2E")}\\UNSETUP.INI" /S')
         check("its silent uninstall: exit code 0", run.watch(60) == 0, run.code)
     check("nothing of it is left", not installed.exists())
 
@@ -326,7 +327,7 @@ def melodan_on_diskettes(display):
         check(f"diskettes: {name} arrives as built",
               installed.is_file() and installed.read_bytes() == built.read_bytes())
     record = f"{DISKETTE_TARGET_WINDOWS}\\UNSETUP.INI"
-    run = Run(display, f'"C:\\windows\\UNKAEDE.EXE" "{record}" /S')
+    run = Run(display, f'"{width.uninstaller()}" "{record}" /S')
     rc = run.watch(120)
     run.kill()
     check("diskettes: the quiet uninstall ends with 0 and removes the folder",
@@ -335,7 +336,7 @@ def melodan_on_diskettes(display):
 
 def main():
     if not e2e.SETUP_EXE.exists():
-        print("missing SETUP.EXE: cmake --preset win64 && cmake --build --preset win64")
+        print(f"missing SETUP.EXE: cmake --preset {width.WIDTH} && cmake --build --preset {width.WIDTH}")
         print("0 passed, 1 failed")
         return 1
     e2e.OUT = OUT

@@ -28,7 +28,6 @@ from test_setup_e2e import PREFIX, WINE, Display, is_dialog_size, wait_for  # no
 SETUP_TITLE = "Melodan セットアップ"
 MELODAN_TITLE = "ＹＵＭＥＫＡＺＥＯＴＯのＭｅｌｏｄａｎ"
 MELODAN_SIZE = (720, 120)
-TARGET = PREFIX / "drive_c" / "Program Files" / "Melodan"
 USER_FOLDER = PREFIX / "drive_c" / "users" / os.environ.get("USER", getpass.getuser())
 DESKTOP_LINK = USER_FOLDER / "Desktop" / "Melodan.lnk"
 START_MENU = USER_FOLDER / "AppData" / "Roaming" / "Microsoft" / "Windows" / "Start Menu" / "Programs"
@@ -65,6 +64,8 @@ class Session:
                         WINEDLLOVERRIDES="winemenubuilder.exe=d")
         self.problems = []
         self.setup = None
+        # SETUP's Program Files folder, whatever its width: the Windows folder's parent's.
+        self.target = PREFIX / "drive_c" / "Program Files" / "Melodan"
 
     # ---- helpers ----
     def shot(self, name, crop=None):
@@ -97,7 +98,7 @@ class Session:
                     continue
                 # The program or, for Wine's launcher, its first argument (a linker that writes
                 # SETUP.EXE names it further on).
-                if any(arg.endswith((b"SETUP.EXE", b"UNKAEDE.EXE")) for arg in program):
+                if any(arg.endswith((b"SETUP.EXE", b"UNKAEDE.EXE", b"UNKAED64.EXE")) for arg in program):
                     found.append(cmdline.parent.name)
             return found
         if others():
@@ -163,12 +164,11 @@ class Session:
                 time.sleep(0.1)
         self.fail("no completion box within 180 s of the start", "no-completion.png")
 
-    @staticmethod
-    def installed_state():
+    def installed_state(self):
         # Over an earlier install the program may be kept (the overwrite rule keeps a file as
         # new as the disk's), but the shortcuts are written again.
         return [p.stat().st_mtime_ns if p.exists() else None
-                for p in (TARGET / "Melodan.exe", DESKTOP_LINK)]
+                for p in (self.target / "Melodan.exe", DESKTOP_LINK)]
 
     def check_install(self, melodan_exe: Path, convert_exe: Path):
         if self.setup.wait(30) != 0:
@@ -177,13 +177,13 @@ class Session:
                     "MelodanConvert.exe": convert_exe.read_bytes(),
                     "melodan_README.htm": (self.disk / "melodan_README.htm").read_bytes()}
         for name, data in expected.items():
-            path = TARGET / name
+            path = self.target / name
             if not path.is_file() or path.read_bytes() != data:
                 self.problems.append(f"{path} is {'missing' if not path.exists() else 'different'}")
         for link in (DESKTOP_LINK, START_MENU_LINK, START_MENU_LINK.with_name("Melodan の使い方.lnk")):
             if not link.is_file():
                 self.problems.append(f"no shortcut {link}")
-        print(f"  installed in {TARGET}")
+        print(f"  installed in {self.target}")
 
     def start_from_shortcut(self):
         if not DESKTOP_LINK.is_file():
@@ -237,9 +237,9 @@ class Session:
 def main(argv=None):
     parser = argparse.ArgumentParser(description="Installs Melodan from its setup disk.")
     parser.add_argument("--disk", type=Path, default=ROOT / "build/melodan-disk/DISK1")
-    parser.add_argument("--melodan", type=Path, default=ROOT / "build/win64/keyboard/Melodan.exe")
+    parser.add_argument("--melodan", type=Path, default=ROOT / "build/win32/keyboard/Melodan.exe")
     parser.add_argument("--convert", type=Path,
-                        default=ROOT / "build/win64/tools/record_convert/MelodanConvert.exe")
+                        default=ROOT / "build/win32/tools/record_convert/MelodanConvert.exe")
     parser.add_argument("--shots", type=Path, default=ROOT / "build/melodan-install")
     args = parser.parse_args(argv)
     if not (args.disk / "SETUP.EXE").is_file():

@@ -1,6 +1,7 @@
 """Makes Melodan's setup disk with KaedeDisk, from the script kept in the repository:
 
-  OUT/DISK1/SETUP.EXE            the installer, as built
+  OUT/DISK1/SETUP.EXE            the installer, as built (by default the 32-bit programs of
+                                 build/win32, which run on 32-bit and 64-bit Windows alike)
   OUT/DISK1/SETUP.INI            keyboard/resources/setup/SETUP.INI in Shift-JIS with CR LF,
                                  comments dropped
   OUT/DISK1/README.TXT           the readme the dialog shows first (Shift-JIS, CR LF)
@@ -102,10 +103,11 @@ def make_disk(out: Path, setup_exe: Path, melodan_exe: Path, convert_exe: Path,
 
 def main(argv=None):
     parser = argparse.ArgumentParser(description="Makes Melodan's setup disk.")
-    parser.add_argument("--setup", type=Path, default=ROOT / "build/win64/setup/SETUP.EXE")
-    parser.add_argument("--melodan", type=Path, default=ROOT / "build/win64/keyboard/Melodan.exe")
+    # The 32-bit programs: they run on 32-bit and 64-bit Windows alike.
+    parser.add_argument("--setup", type=Path, default=ROOT / "build/win32/setup/SETUP.EXE")
+    parser.add_argument("--melodan", type=Path, default=ROOT / "build/win32/keyboard/Melodan.exe")
     parser.add_argument("--convert", type=Path,
-                        default=ROOT / "build/win64/tools/record_convert/MelodanConvert.exe")
+                        default=ROOT / "build/win32/tools/record_convert/MelodanConvert.exe")
     parser.add_argument("--kaede-disk", type=Path, default=KAEDE_DISK)
     parser.add_argument("--out", type=Path, default=ROOT / "build/melodan-disk")
     parser.add_argument("--disk-size", default="",
