@@ -1,17 +1,25 @@
 #!/bin/sh
 # Runs every test: native unit tests, the same under AddressSanitizer and UBSan, the Windows
-# programs under Wine, Melodan.exe driven end to end by real mouse input on a virtual display,
-# SETUP.EXE installing a test package driven by real key presses on one, unattended and under
-# faults (a full drive, files held open, a damaged disk),
-# the 32-bit Windows build (compiled and linked only: it cannot run here), the shipped programs
-# stripped with their debug files beside them and SETUP.EXE's size,
-# the formatting, layering and resource checks, the making of Melodan's setup disk and its check
-# by KaedeDisk, our MIDI files against mido and midicsv, our SZDD files against mscompress and
-# msexpand, disk sets made by KaedeDisk natively and under Wine, and brief fuzzing of the readers
-# of outside input and of the SZDD encoder.
+# programs of both widths under Wine (the 32-bit ones where the machine runs 32-bit code; where it
+# does not, it says so and runs the 64-bit ones), Melodan.exe driven end to end by real mouse
+# input on a virtual display, SETUP.EXE installing a test package driven by real key presses on
+# one, unattended, under faults (a full drive, files held open, a damaged disk) and beside the
+# other width's packages, the shipped programs stripped with their debug files beside them and
+# SETUP.EXE's size, the formatting, layering and resource checks, the making of Melodan's setup
+# disk and its check by KaedeDisk, our MIDI files against mido and midicsv, our SZDD files
+# against mscompress and msexpand, disk sets made by KaedeDisk natively and under Wine, and brief
+# fuzzing of the readers of outside input and of the SZDD encoder.
 set -e
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+
+# The widths whose programs run here: both where a tiny i386 program runs, else the 64-bit one.
+if skip32=$(sh scripts/runs-32-bit-code); then
+  widths="win64 win32"
+else
+  widths="win64"
+  echo "== 32-bit Windows programs: built, not run: $skip32"
+fi
 
 for preset in native asan win64 win32; do
   echo "== build $preset"
@@ -41,8 +49,9 @@ echo "== Melodan's setup disk made and checked by KaedeDisk (nothing SETUP would
 python3 tools/melodan_disk/make_disk.py --out build/melodan-disk
 build/native/tools/setup_disk/KaedeDisk check --brief --werror build/melodan-disk/DISK1/SETUP.INI
 (cd build/melodan-disk && sha256sum --quiet -c SHA256SUMS)
+python3 tools/melodan_disk/pe_width.py build/melodan-disk/DISK1
 
-for preset in native asan win64; do
+for preset in native asan $widths; do
   echo "== test $preset"
   ctest --preset "$preset" -j "$jobs"
 done
@@ -53,8 +62,12 @@ python3 tests/interop/test_midi_interop.py
 echo "== SZDD files against mscompress and msexpand"
 python3 tests/interop/test_szdd_interop.py
 
-echo "== disk sets: sha256sum, msexpand, and the Windows build's bytes under Wine"
-python3 tests/interop/test_disk_build.py
+# What runs a Windows program, once for each width, the shortest suites first, so that a fault
+# of either width shows as early as it can.
+for width in $widths; do
+  echo "== disk sets ($width): sha256sum, msexpand, and the Windows build's bytes under Wine"
+  E2E_WIDTH=$width python3 tests/interop/test_disk_build.py
+done
 
 echo "== the setup script reference: every example passes KaedeDisk check, the dialog's texts as the program has them"
 python3 tests/interop/test_script_reference.py
@@ -62,25 +75,44 @@ python3 tests/interop/test_script_reference.py
 echo "== a disk set as one CD image, read back by xorriso"
 python3 tests/interop/test_disk_iso.py
 
-echo "== disk sets signed with Authenticode, checked by osslsigncode"
-python3 tests/interop/test_disk_sign.py
+for width in $widths; do
+  echo "== disk sets signed with Authenticode, checked by osslsigncode ($width SETUP.EXE)"
+  E2E_WIDTH=$width python3 tests/interop/test_disk_sign.py
+done
 
-echo "== end to end: Melodan.exe under Wine with real input"
-python3 tests/e2e/test_melodan_e2e.py
+if [ "$widths" != "win64" ]; then
+  echo "== end to end: both widths' packages side by side, each uninstalled by its own entry"
+  python3 tests/e2e/test_setup_widths.py
+fi
 
-echo "== end to end: SETUP.EXE under Wine with real key presses"
-python3 tests/e2e/test_setup_e2e.py
+for width in $widths; do
+  echo "== end to end ($width): SETUP.EXE unattended (/S, /PASSIVE, the log, the entry, the exit codes)"
+  E2E_WIDTH=$width python3 tests/e2e/test_setup_unattended.py
+done
 
-echo "== end to end: SETUP.EXE unattended (/S, /PASSIVE, the log, the entry, the exit codes)"
-python3 tests/e2e/test_setup_unattended.py
+for width in $widths; do
+  echo "== end to end ($width): SETUP.EXE under Wine with real key presses"
+  E2E_WIDTH=$width python3 tests/e2e/test_setup_e2e.py
+done
 
-echo "== end to end: SETUP.EXE under faults (a full drive, files in use, damaged disks, records gone)"
-python3 tests/e2e/test_setup_faults.py
+for width in $widths; do
+  echo "== end to end ($width): Melodan.exe under Wine with real input"
+  E2E_WIDTH=$width python3 tests/e2e/test_melodan_e2e.py
+done
+
+for width in $widths; do
+  echo "== end to end ($width): SETUP.EXE under faults (a full drive, files in use, damaged disks, records gone)"
+  E2E_WIDTH=$width python3 tests/e2e/test_setup_faults.py
+done
 
 # SETUP's at 144 (E2E_DPI=144 python3 tests/e2e/test_setup_e2e.py) runs by hand: the test
-# command keeps within its time.
+# command keeps within its time. The screen's resolution is the same for both widths.
 echo "== end to end again on a screen of 144 pixels per inch (a Wine prefix of its own)"
 E2E_DPI=144 python3 tests/e2e/test_melodan_e2e.py
 
 echo "== fuzz (bad input)"
 sh tests/fuzz/run.sh 10
+
+if [ "$widths" = "win64" ]; then
+  echo "== skipped: the 32-bit programs' Wine and end-to-end tests ($skip32)"
+fi

@@ -43,6 +43,7 @@ LOG = e2e.PREFIX / "drive_c" / "unattended logs" / "install run.log"
 DISKETTE = 1_457_664  # bytes of a 1.44 MB diskette
 DISKETTE_TARGET_WINDOWS = "C:\\Diskette Test\\Melodan"
 DISKETTE_TARGET = e2e.PREFIX / "drive_c" / "Diskette Test" / "Melodan"
+MELODAN_TITLE = "ＹＵＭＥＫＡＺＥＯＴＯのＭｅｌｏｄａｎ"
 
 
 class Run:
@@ -295,6 +296,27 @@ def exit_codes(display, package):
     check("nothing of it is left", not installed.exists())
 
 
+def starts_installed_melodan(display, program: Path):
+    """The installed Melodan.exe starts from where SETUP put it and shows its window."""
+    if not program.is_file():
+        check("diskettes: the installed Melodan.exe starts and shows its window", False,
+              "not installed")
+        return
+    env = dict(display.env, WINEPREFIX=str(e2e.PREFIX), WINEDEBUG="-all", LANG="ja_JP.UTF-8")
+    proc = subprocess.Popen([e2e.WINE, str(program)], cwd=program.parent, env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window = display.wait_window(f"^{re.escape(MELODAN_TITLE)}$", 60)
+        if window:
+            time.sleep(1.0)  # its keyboard is drawn just after the window shows
+            display.screenshot("melodan-installed.png")
+        check(f"diskettes: the installed Melodan.exe ({width.BITS}-bit) starts and shows its window",
+              window, display.described())
+    finally:
+        proc.kill()
+        proc.wait()
+
+
 def melodan_on_diskettes(display):
     build = e2e.BUILD
     programs = {"Melodan.exe": build / "keyboard" / "Melodan.exe",
@@ -326,6 +348,7 @@ def melodan_on_diskettes(display):
         installed = DISKETTE_TARGET / name
         check(f"diskettes: {name} arrives as built",
               installed.is_file() and installed.read_bytes() == built.read_bytes())
+    starts_installed_melodan(display, DISKETTE_TARGET / "Melodan.exe")
     record = f"{DISKETTE_TARGET_WINDOWS}\\UNSETUP.INI"
     run = Run(display, f'"{width.uninstaller()}" "{record}" /S')
     rc = run.watch(120)

@@ -11,6 +11,7 @@ all but one compressed, with an AUTO.EXT destination, built into disks of 150 Ki
 - a second native build into another folder gives the same bytes (nothing of the time or the
   place goes in).
 Usage: python3 tests/interop/test_disk_build.py [NATIVE-KaedeDisk [WINDOWS-KaedeDisk.exe]]
+(the Windows build of E2E_WIDTH, win64 by default, unless one is named)
 Prints each failed check and exits 1 when there is one.
 """
 import os
@@ -24,8 +25,10 @@ import tempfile
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tests" / "interop"))
 from disk_checks import NATIVE, check, finish, same_trees  # noqa: E402
+sys.path.insert(0, str(ROOT / "tests" / "e2e"))
+import width  # noqa: E402
 WINDOWS = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else \
-    ROOT / "build/win64/tools/setup_disk/KaedeDisk.exe"
+    width.BUILD / "tools/setup_disk/KaedeDisk.exe"
 
 
 def windows_path(path: pathlib.Path) -> str:

@@ -11,9 +11,9 @@ With a self-signed certificate made here by openssl (a PKCS#12 file with a passw
 - the password never shows in what KaedeDisk prints;
 - the signed set installs under Wine with /S (exit code 0), the installed program passes
   `osslsigncode verify`, and the quiet uninstall removes it.
-The programs signed are copies of build/win64/setup/SETUP.EXE; without it the test says so and
+The programs signed are copies of build/WIDTH/setup/SETUP.EXE; without it the test says so and
 passes nothing.
-Usage: python3 tests/interop/test_disk_sign.py [NATIVE-KaedeDisk]
+Usage: python3 tests/interop/test_disk_sign.py [NATIVE-KaedeDisk]   (E2E_WIDTH=win32: the 32-bit SETUP.EXE)
 Prints each failed check and exits 1 when there is one.
 """
 import os
@@ -26,7 +26,9 @@ import tempfile
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tests" / "interop"))
 from disk_checks import NATIVE, check, finish  # noqa: E402
-SETUP = ROOT / "build/win64/setup/SETUP.EXE"
+sys.path.insert(0, str(ROOT / "tests" / "e2e"))
+import width  # noqa: E402
+SETUP = width.BUILD / "setup/SETUP.EXE"
 PASSWORD = "kaede-Secret-7319"
 
 
@@ -91,7 +93,7 @@ def installs_under_wine(disk: pathlib.Path, work: pathlib.Path):
     ok, detail = verified(target / "VIEWER.EXE", work) if (target / "VIEWER.EXE").is_file() \
         else (False, "not installed")
     check("the installed program carries its signature (osslsigncode verify)", ok, detail)
-    run = subprocess.run([str(ROOT / "scripts/wine-run"), "C:\\windows\\UNKAEDE.EXE",
+    run = subprocess.run([str(ROOT / "scripts/wine-run"), width.uninstaller(),
                           "C:\\Signed Test\\UNSETUP.INI", "/S"], capture_output=True,
                          timeout=600)
     check("its quiet uninstall removes it", run.returncode == 0 and not target.exists(),
@@ -104,7 +106,7 @@ def nothing_made(work: pathlib.Path, out: str):
 
 def main():
     if not SETUP.is_file():
-        print(f"SKIP: {SETUP} is not built (cmake --build --preset win64 --target SETUP); "
+        print(f"SKIP: {SETUP} is not built (cmake --build --preset {width.WIDTH} --target SETUP); "
               "nothing to sign")
         return
     for tool in ("openssl", "osslsigncode", "msexpand"):
