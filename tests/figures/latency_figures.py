@@ -8,7 +8,8 @@ server. The capture device logs its times on Wine's performance counter, which i
 100 ns units; its "clock" line gives the counter at load, so each note-on gets its host time.
 
 Usage: python3 tests/figures/latency_figures.py [PRESSES [mouse|key]]   (default 60 of each kind)
-MELODAN_EXE=path/to/Melodan.exe measures another build (an earlier one, for comparison)."""
+MELODAN_EXE=path/to/Melodan.exe measures another build (an earlier one, for comparison);
+E2E_WIDTH=win32 the 32-bit build, with the 32-bit capture device."""
 
 import ctypes
 import statistics

@@ -2,7 +2,7 @@
 playback timing at speeds 25, 100 and 200, processor use during playback, recording accuracy,
 start-up time, executable size and working set. Prints a report; takes about 8 minutes.
 
-Usage: python3 tests/figures/melodan_figures.py [--quick]"""
+Usage: python3 tests/figures/melodan_figures.py [--quick]   (E2E_WIDTH=win32: the 32-bit build)"""
 
 import math
 import os
@@ -14,6 +14,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
 from melodan_session import ROOT, Display, Melodan  # noqa: E402
+import width  # noqa: E402
 from test_melodan_e2e import MIDI, FILE_IN, PLAY, RECORD, CHECK, CONFIRM, FILE_OUT, KEYS, dialog_answer  # noqa: E402
 
 OUT = ROOT / "build" / "figures"
@@ -150,6 +151,7 @@ def main():
     i686 = ROOT / "build" / "win32" / "keyboard" / "Melodan.exe"
     if i686.exists():
         print(f"Melodan.exe (i686): {i686.stat().st_size} bytes")
+    print(f"measured: the {width.WIDTH} build (E2E_WIDTH)")
     display = Display()
     try:
         starts = []
