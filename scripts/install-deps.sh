@@ -28,7 +28,7 @@ if reason=$(sh scripts/runs-32-bit-code); then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends wine32:i386 >/dev/null
   fi
 else
-  echo "$reason: wine32 is not installed, and the 32-bit programs will be built but not run"
+  echo "$reason: the 32-bit programs will be built but not run"
 fi
 # Japanese texts need a Japanese locale (and Wine then uses code page 932).
 if ! locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$'; then

@@ -7,7 +7,6 @@ compressed ones expanded by msexpand) is one, and exits 1 naming any that is not
 import struct
 import subprocess
 import sys
-import tempfile
 from pathlib import Path
 
 MACHINES = {0x14C: 32, 0x8664: 64}
@@ -30,16 +29,15 @@ def width_of(path: Path):
 def programs_on_disk(disk: Path):
     """{name: width} for every .EXE and .DLL of the disk, compressed ones (.EX_, .DL_) expanded."""
     found = {}
-    with tempfile.TemporaryDirectory() as work:
-        for path in sorted(Path(disk).iterdir()):
-            suffix = path.suffix.upper()
-            if suffix in (".EXE", ".DLL"):
-                found[path.name] = width_of(path)
-            elif suffix in (".EX_", ".DL_"):
-                expanded = Path(work) / path.name
-                subprocess.run(["msexpand", str(path), str(expanded)], check=True,
-                               capture_output=True)
-                found[path.name] = width_of(expanded)
+    for path in sorted(Path(disk).iterdir()):
+        suffix = path.suffix.upper()
+        if suffix in (".EXE", ".DLL"):
+            found[path.name] = width_of(path)
+        elif suffix in (".EX_", ".DL_"):
+            # Through a pipe: given a name, msexpand writes the expanded file beside it.
+            expanded = subprocess.run(["msexpand"], input=path.read_bytes(), capture_output=True,
+                                      check=True).stdout
+            found[path.name] = width_of_bytes(expanded)
     return found
 
 
