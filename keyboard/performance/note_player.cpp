@@ -9,11 +9,23 @@ constexpr std::uint8_t kAllSoundOff = 120;
 constexpr std::uint8_t kAllNotesOff = 123;
 }  // namespace
 
-void NotePlayer::Start(std::uint8_t note) {
+void NotePlayer::EndNote() {
+  const std::uint8_t current = creator_.Ch();
+  if (noteChannel_ == 0 || noteChannel_ == current) {
+    creator_.NoteOff();
+    return;
+  }
+  creator_.SetCh(noteChannel_);
   creator_.NoteOff();
+  creator_.SetCh(current);
+}
+
+void NotePlayer::Start(std::uint8_t note) {
+  EndNote();
   creator_.SetNN(note);
   creator_.NoteOn();
-  Use(creator_.Ch());
+  noteChannel_ = creator_.Ch();
+  Use(noteChannel_);
 }
 
 void NotePlayer::ChangeProgram(std::uint8_t program) {

@@ -29,6 +29,8 @@ CONFIRM = (352, 12)
 FILE_IN = (132, 12)
 FILE_OUT = (188, 12)
 CLOSE = (448, 8)
+CHANNEL_UP = (200, 35)  # the channel's up-down, its two halves
+CHANNEL_DOWN = (200, 46)
 TOUCH_UP = (284, 140)
 SURFACE = (468, 42)  # the window's own surface, between the size bar and the options
 KEYS = (10, 50)  # top-left of the keyboard picture
@@ -293,6 +295,20 @@ def keys_session(display: Display):
         check("Escape sends All Notes Off and All Sound Off on the channel used",
               0x00007BBC in msgs and 0x000078BC in msgs, [hex(x) for x in msgs[-4:]])
         m.xdo("keyup", "c")
+
+        # The channel changed while a key is held: its note still ends where it began.
+        m.xdo("keydown", "c")
+        time.sleep(0.2)
+        before = len(m.short_messages())
+        m.click(*CHANNEL_UP)
+        time.sleep(0.2)
+        m.xdo("keyup", "c")
+        time.sleep(0.3)
+        after = [msg for _, msg in m.short_messages()[before:]]
+        check("a held key's note ends on its own channel after a channel change (9C 40 00)",
+              0x0000409C in after and 0x0000409D not in after, [hex(x) for x in after])
+        m.click(*CHANNEL_DOWN)
+        time.sleep(0.2)
 
         # A take from keys with a violin chosen during it, then the same from the mouse.
         m.click(*RECORD)

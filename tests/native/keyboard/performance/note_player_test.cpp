@@ -20,6 +20,22 @@ TEST_F(EngineTest, ANewNoteEndsTheSoundingOneAndStopEndsTheLastStarted) {
   EXPECT_EQ(notes.Note(), 64);
 }
 
+// A channel change while a note sounds (the up-down clicked with a key held, a record's
+// channel= line between a note and the next): the note still ends where it began.
+TEST_F(EngineTest, ANoteEndsOnTheChannelItBeganOn) {
+  notes.Start(64);  // channel 13
+  receiver->messages.clear();
+  notes.SetChannel(14);
+  notes.Stop();
+  notes.Start(60);  // its note-off of 64 goes to 13 again; 60 sounds on 14
+  notes.SetChannel(3);
+  notes.Start(62);  // ends 60 on 14
+  notes.Stop();
+  EXPECT_EQ(receiver->Messages(),
+            (Messages{0x0000409C, 0x0000409C, 0x00643C9D, 0x00003C9D, 0x00643E92, 0x00003E92}));
+  EXPECT_EQ(notes.Channel(), 3);
+}
+
 TEST_F(EngineTest, ProgramChangeAndPanicGoToTheChannelsInUse) {
   notes.ChangeProgram(40);  // violin on channel 13
   notes.SetChannel(2);
