@@ -14,18 +14,27 @@ void Recorder::StartTake(std::int32_t device, const std::string& channelText,
   document_.Append(record::kChannel + channelText);
   document_.Append(record::kVelocity + volumeText);
   gapTicks_ = 0;
+  heldNote_ = -1;
   if (!wasModified) document_.SetModified(false);
 }
 
 void Recorder::NotePressed(int note) {
   if (!recording_) return;
+  int pause = (gapTicks_ + 1) * 50;
+  if (heldNote_ >= 0) {
+    // The pause counter has not run since the held note began: its value is an older pause's.
+    NoteReleased(heldNote_);
+    pause = 0;
+  }
   lineCount_ += 2;
-  document_.Append(record::SettingLine(record::kPause, (gapTicks_ + 1) * 50));
+  document_.Append(record::SettingLine(record::kPause, pause));
   document_.Append(record::NoteOnLine(note));
+  heldNote_ = note;
 }
 
 void Recorder::NoteReleased(int note) {
   if (!recording_) return;
+  heldNote_ = -1;
   lineCount_ += 2;
   document_.Append(record::SettingLine(record::kLength, (noteTicks_ + 1) * 50));
   document_.Append(record::NoteOffLine(note));

@@ -47,7 +47,9 @@ class Recorder {
   // values. The setting lines alone do not make the record modified.
   void StartTake(std::int32_t device, const std::string& channelText,
                  const std::string& volumeText);
-  // While recording: the pause since the last release and the note-on line of `note`.
+  // While recording: the pause since the last release and the note-on line of `note`. Pressed
+  // while another note is held (legato), the held note ends first with its length and note-off
+  // line, and the new one follows after a pause of 0. Call it before the note's ticks restart.
   void NotePressed(int note);
   // While recording: the note's length and the note-off line of `note`.
   void NoteReleased(int note);
@@ -74,6 +76,7 @@ class Recorder {
   int takeStart_ = 0;
   int noteTicks_ = 0;
   int gapTicks_ = 0;
+  int heldNote_ = -1;  // the note pressed in this take and not yet released
 };
 
 }  // namespace melodan::performance

@@ -44,6 +44,11 @@ void KeyboardWindow::PressNote(std::uint8_t note) {
   notes_->Start(note);
   gapTimer->SetInterval(0);
   noteTimer->SetInterval(50);
+  if (recorder_.Recording()) {
+    if (Color() == colors::kOlive) SetColor(colors::kGrey);
+    // Before the ticks restart: a note still held ends with the length they hold.
+    recorder_.NotePressed(note);
+  }
   recorder_.RestartNoteTicks();
   noteDisplay->SetCaption("音程=" + std::to_string(note));
   const std::optional<KeyRect> key =
@@ -55,9 +60,6 @@ void KeyboardWindow::PressNote(std::uint8_t note) {
   } else {
     keyboardImage->SetMark({});
   }
-  if (!recorder_.Recording()) return;
-  if (Color() == colors::kOlive) SetColor(colors::kGrey);
-  recorder_.NotePressed(note);
 }
 
 void KeyboardWindow::ReleaseNote() {

@@ -397,6 +397,37 @@ def opened_session(display: Display, document: Path, name: str, quoted: bool):
         m.close()
 
 
+def legato_session(display: Display):
+    """A key pressed while another is held: the take keeps the held note's own length, and the
+    new note follows it at once (not after the pause recorded before the held one)."""
+    m = Melodan(display, OUT / "run-legato")
+    try:
+        m.click(*MIDI)
+        m.wait_for(lambda: any("open dev=0" in e for _, e in m.events()))
+        m.click(*RECORD)
+        time.sleep(0.2)
+        m.click(*INSTRUMENTS)  # the keys play again once the list has had the focus
+        m.key("Return")
+        time.sleep(0.2)
+        m.xdo("keydown", "z")
+        time.sleep(1.5)
+        m.xdo("keydown", "x")  # z still held
+        time.sleep(0.4)
+        m.xdo("keyup", "x")
+        m.xdo("keyup", "z")
+        time.sleep(0.3)
+        before = len(note_ons(m))
+        m.click(*CHECK)
+        m.wait_for(lambda: len(note_ons(m)) >= before + 2, 15)
+        time.sleep(0.8)
+        played = note_ons(m)[before:]
+        gap = played[1][0] - played[0][0] if len(played) >= 2 else None
+        check("legato from the keys: the take plays the held note for its own length (1.5 s)",
+              gap is not None and 1400 <= gap <= 1700, gap)
+    finally:
+        m.close()
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     record_file = OUT / "take.txt"
@@ -409,6 +440,7 @@ def main():
         first_session(display, record_file)
         second_session(display, record_file, not_record)
         keys_session(display)
+        legato_session(display)
         spaced = OUT / "my take.txt"
         spaced.write_bytes(record_file.read_bytes())
         opened_session(display, spaced, "record (unquoted name with a blank)", quoted=False)

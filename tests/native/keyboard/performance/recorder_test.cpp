@@ -47,6 +47,27 @@ TEST_F(RecorderTest, ATakeIsItsSettingsThenPauseNoteLengthNoteOff) {
   EXPECT_TRUE(recorder.TakePending());
 }
 
+// Legato: a key pressed while another is held. The held note ends with its own length; the new
+// one follows at once, not after the pause before the held one (the counter was stopped since).
+TEST_F(RecorderTest, ANotePressedWhileAnotherIsHeldEndsItFirst) {
+  recorder.StartTake(0, "13", "100");
+  Ticks(0, 18);
+  recorder.NotePressed(60);
+  recorder.RestartNoteTicks();
+  Ticks(7, 0);
+  recorder.NotePressed(62);  // 60 still held
+  recorder.RestartNoteTicks();
+  Ticks(3, 0);
+  recorder.RestartGapTicks();
+  recorder.NoteReleased(62);
+  recorder.NotePressed(64);  // nothing held: the pause counted since the release
+  EXPECT_EQ(From(4),
+            (Lines{"timer2_=950", "noteon_=00060 . ド       オクタ=3", "timer1_=400",
+                   "noteoff=00060", "timer2_=0", "noteon_=00062 . レ       オクタ=3", "timer1_=200",
+                   "noteoff=00062", "timer2_=50", "noteon_=00064 . ミ       オクタ=3"}));
+  EXPECT_EQ(recorder.LineCount(), document.Count());
+}
+
 TEST_F(RecorderTest, SettingChangesAppendOrReplaceTheLineAtLineCountMinusOne) {
   recorder.StartTake(-1, "13", "100");
   recorder.SettingChanged("vel____=", "101");  // replaces the take's own volume line
