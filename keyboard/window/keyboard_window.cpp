@@ -372,6 +372,8 @@ void KeyboardWindow::MidiClick() {
     return;
   }
   midiOut->SetActive(true);
+  // The device starts with a sound of its own; it plays the one the list shows.
+  SendShownInstrument();
   midiButton->SetCaption("MIDI解放");
   midiButton->SetHint("音が暴走して止まらない時でも、解放すればすべて音は消えます。");
   SetHint("");
@@ -389,13 +391,28 @@ void KeyboardWindow::VolumeClick() {
   recorder_.SettingChanged(record::kVelocity, volumeDisplay->Caption());
 }
 
-void KeyboardWindow::DeviceChange() { recorder_.DeviceChosen(deviceList->DevN()); }
+void KeyboardWindow::DeviceChange() {
+  recorder_.DeviceChosen(deviceList->DevN());
+  if (midiOut->Active()) SendShownInstrument();
+}
+
+std::optional<std::uint8_t> KeyboardWindow::ShownInstrument() const {
+  const int program = instrumentList->ItemIndex();
+  if (program < 0 || program > 127) return std::nullopt;
+  return static_cast<std::uint8_t>(program);
+}
+
+void KeyboardWindow::SendShownInstrument() {
+  if (const std::optional<std::uint8_t> program = ShownInstrument()) {
+    notes_->ChangeProgram(*program);
+  }
+}
 
 void KeyboardWindow::InstrumentChange() {
-  const int program = instrumentList->ItemIndex();
-  if (program < 0 || program > 127) return;
-  notes_->ChangeProgram(static_cast<std::uint8_t>(program));
-  recorder_.ProgramChosen(program);
+  const std::optional<std::uint8_t> program = ShownInstrument();
+  if (!program) return;
+  notes_->ChangeProgram(*program);
+  recorder_.ProgramChosen(*program);
 }
 
 void KeyboardWindow::TouchClick() {

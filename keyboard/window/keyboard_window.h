@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,10 @@ class KeyboardWindow : public platform::TForm,
   void NormalKeyboardClick();
   void ColorKeyboardClick();
   void InstrumentChange();
+  // The program the instrument list shows (0..127), if it shows one.
+  std::optional<std::uint8_t> ShownInstrument() const;
+  // A Program Change to it on the current channel: the device plays what the list shows.
+  void SendShownInstrument();
   void TouchClick();
   // Keyboard (note mapping).
   void KeyboardMouseDown(platform::TMouseButton button, int x, int y);

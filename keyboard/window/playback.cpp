@@ -39,7 +39,11 @@ void KeyboardWindow::CheckClick() {
     first = recorder_.TakeStart();
   } else {
     first = 1;
-    if (!midiOut->Active()) MidiClick();
+    if (!midiOut->Active()) {
+      MidiClick();
+    } else {
+      SendShownInstrument();
+    }
   }
   player_->Run(first);
   if (!player_->Whole()) {

@@ -14,6 +14,11 @@ void KeyboardWindow::RecordClick() {
   channelUpDown->SetVisible(false);
   volumeUpDown->SetVisible(false);
   recorder_.StartTake(deviceList->DevN(), channelDisplay->Caption(), volumeDisplay->Caption());
+  // The take begins with the instrument that sounds, unless that is the list's first, which a
+  // take plays without a line (as takes always have).
+  if (const std::optional<std::uint8_t> program = ShownInstrument(); program && *program != 0) {
+    recorder_.ProgramChosen(*program);
+  }
   gapTimer->SetInterval(50);
   recordButton->SetEnabled(false);
   checkButton->SetEnabled(true);

@@ -141,6 +141,11 @@ class Melodan:
                 out.append((float(parts[0]), parts[1]))
         return out
 
+    def note_messages(self):
+        """(ms, message) for every note-on and note-off: a run and an acquire also send the
+        instrument's Program Change."""
+        return [(t, msg) for t, msg in self.short_messages() if (msg & 0xF0) in (0x80, 0x90)]
+
     def short_messages(self):
         """(ms, message) for every short message the device received."""
         out = []

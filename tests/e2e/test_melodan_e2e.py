@@ -187,9 +187,9 @@ def second_session(display: Display, record_file: Path, not_record: Path):
         m.screenshot(OUT / "playing.png")
         lines = record_file.read_bytes().decode("cp932").split("\r\n")
         wanted = [int(l[8:]) for l in lines if l.startswith("timer1_=")]
-        m.wait_for(lambda: len(note_ons(m)) >= 2 and len(m.short_messages()) >= 6, 15)
+        m.wait_for(lambda: len(note_ons(m)) >= 2 and len(m.note_messages()) >= 6, 15)
         time.sleep(0.3)
-        msgs = m.short_messages()
+        msgs = m.note_messages()
         # Note-on then the note-off that follows it: their distance is the recorded length.
         lengths = []
         for i, (t, msg) in enumerate(msgs):
@@ -398,12 +398,23 @@ def opened_session(display: Display, document: Path, name: str, quoted: bool):
 
 
 def legato_session(display: Display):
-    """A key pressed while another is held: the take keeps the held note's own length, and the
-    new note follows it at once (not after the pause recorded before the held one)."""
+    """An instrument chosen before the device is acquired is the one the device plays. A key
+    pressed while another is held: the take keeps the held note's own length, and the new note
+    follows it at once (not after the pause recorded before the held one)."""
     m = Melodan(display, OUT / "run-legato")
     try:
+        m.click(*INSTRUMENTS)
+        time.sleep(0.3)
+        for _ in range(40):
+            m.key("Down")
+        m.key("Return")
+        time.sleep(0.3)
         m.click(*MIDI)
         m.wait_for(lambda: any("open dev=0" in e for _, e in m.events()))
+        time.sleep(0.3)
+        sent = [msg for _, msg in m.short_messages()]
+        check("Violin chosen before MIDI取得: acquiring sends Program Change 40 on channel 13",
+              sent[:1] == [0x000028CC], [hex(x) for x in sent[:3]])
         m.click(*RECORD)
         time.sleep(0.2)
         m.click(*INSTRUMENTS)  # the keys play again once the list has had the focus
@@ -422,6 +433,9 @@ def legato_session(display: Display):
         time.sleep(0.8)
         played = note_ons(m)[before:]
         gap = played[1][0] - played[0][0] if len(played) >= 2 else None
+        programs = [msg for _, msg in m.short_messages() if (msg & 0xF0) == 0xC0]
+        check("the take begins with the instrument that sounded: its playback sends Violin",
+              programs[-1:] == [0x000028CC], [hex(x) for x in programs])
         check("legato from the keys: the take plays the held note for its own length (1.5 s)",
               gap is not None and 1400 <= gap <= 1700, gap)
     finally:

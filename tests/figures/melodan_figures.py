@@ -87,8 +87,8 @@ def play_at_speed(display, record: Path, values, speed: int, measure_cpu: bool):
         # The lead-in's note-on sends two messages, then each wait is followed by a note-off (one)
         # or a note-on (two), alternately.
         expected = 2 + sum(1 if i % 2 == 0 else 2 for i in range(len(values)))
-        m.wait_for(lambda: len(m.short_messages()) >= expected, total + 30)
-        msgs = m.short_messages()
+        m.wait_for(lambda: len(m.note_messages()) >= expected, total + 30)
+        msgs = m.note_messages()
         # msgs: off, on (after the lead-in), then one message after each wait (noteon_ lines send
         # an off and an on at once: keep the last of each pair).
         # A note-on line sends an off and an on: the on belongs to the same moment as the off.
@@ -121,13 +121,13 @@ def recording_accuracy(display):
             time.sleep(ms / 1000)
             m.release()
             time.sleep(0.3)
-        played = len(m.short_messages())
+        played = len(m.note_messages())
         m.click(*CHECK)
         saved = OUT / "recorded.txt"
         if saved.exists():
             saved.unlink()
         # The check plays the take again: as many messages as the recording sent.
-        m.wait_for(lambda: len(m.short_messages()) >= 2 * played, sum(holds) / 1000 + 15)
+        m.wait_for(lambda: len(m.note_messages()) >= 2 * played, sum(holds) / 1000 + 15)
         time.sleep(0.5)
         m.screenshot(OUT / "recording_before_confirm.png", 720, 280)
         m.click(*CONFIRM)

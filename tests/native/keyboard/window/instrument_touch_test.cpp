@@ -82,3 +82,50 @@ TEST_F(InstrumentTouchTest, TouchVelocitiesAreRecordedAsVolumeLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// The instrument the list shows is the one heard: the device gets it when it is acquired, when
+// another device is chosen and when playback starts; a take begins with it. A take made with
+// the list's first instrument and no choice has no program line, as takes always had.
+TEST_F(WindowTest, TheInstrumentShownIsSentToTheDeviceAndBeginsTheTake) {
+  constexpr std::uint32_t kViolinOn13 = 0x000028CC;
+  sim.windows.ChooseComboEntry(*form->instrumentList, 40);  // before the device is acquired
+  EXPECT_TRUE(Notes().empty());
+  Click(form->midiButton);
+  EXPECT_EQ(Notes(), std::vector<std::uint32_t>{kViolinOn13});
+
+  sim.midi.events.clear();
+  sim.windows.ChooseComboEntry(*form->deviceList, 2);  // "Dev B"
+  EXPECT_EQ(Notes(), std::vector<std::uint32_t>{kViolinOn13});
+
+  Click(form->recordButton);
+  Press(145, 60);
+  Release(145, 60);
+  const auto lines = LinesFrom(1);
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[3], "program=41");
+  EXPECT_EQ(lines[4].rfind("timer2_=", 0), 0u);
+  Click(form->checkButton);
+  Click(form->confirmButton);
+
+  sim.windows.ChooseComboEntry(*form->instrumentList, 0);  // the piano, outside a take
+  sim.midi.events.clear();
+  Click(form->playButton);  // the record's program line is played after the list's instrument
+  const auto played = Notes();
+  ASSERT_GE(played.size(), 2u);
+  EXPECT_EQ(played[0], 0x000000CCu);
+  EXPECT_NE(std::find(played.begin(), played.end(), kViolinOn13), played.end());
+}
+
+TEST_F(WindowTest, ATakeWithTheFirstInstrumentHasNoProgramLine) {
+  Click(form->midiButton);
+  Click(form->recordButton);
+  Press(145, 60);
+  Release(145, 60);
+  const auto lines = LinesFrom(1);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[3].rfind("timer2_=", 0), 0u);
+}
+
+}  // namespace

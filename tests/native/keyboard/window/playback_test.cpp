@@ -37,11 +37,13 @@ TEST_F(PlaybackTest, CheckPlaysOnlyTheTakeAfterSilencingTheDevice) {
   Click(form->checkButton);
   EXPECT_EQ(form->midiButton->Caption(), "MIDI解放");
   const auto timed = TimedNotes();
-  // Off (nothing sounding), on 60, then off after 400 ms; channel 13: earlier takes not played.
-  ASSERT_EQ(timed.size(), 3u);
-  EXPECT_EQ(timed[1].second, 0x00643C9Cu);
-  EXPECT_EQ(timed[0].first - start, 1501 + 851);  // 1.5 s silence, then the pause
-  EXPECT_EQ(timed[2].first - timed[1].first, 401);
+  // The list's instrument as the device is acquired again, then off (nothing sounding), on 60,
+  // then off after 400 ms; channel 13: earlier takes not played.
+  ASSERT_EQ(timed.size(), 4u);
+  EXPECT_EQ(timed[0].second, 0x000000CCu);
+  EXPECT_EQ(timed[2].second, 0x00643C9Cu);
+  EXPECT_EQ(timed[1].first - start, 1501 + 851);  // 1.5 s silence, then the pause
+  EXPECT_EQ(timed[3].first - timed[2].first, 401);
   EXPECT_EQ(form->Color(), colors::kNavy);
   EXPECT_EQ(Masked(States(), "01111000..1"), "01111000..1");
   EXPECT_FALSE(form->TakeRecorder().Recording());
@@ -79,8 +81,11 @@ TEST_F(PlaybackTest, SpeedScalesEveryWait) {
     const std::int64_t start = sim.windows.NowMs();
     sim.windows.After(5, [&] { form->speedBar->SetPosition(c.speed); });
     Click(form->playButton);
-    const auto timed = TimedNotes();
-    ASSERT_EQ(timed.size(), 3u);  // off (nothing sounding) and on, then off
+    auto timed = TimedNotes();
+    // The list's instrument as the run starts, off (nothing sounding) and on, then off.
+    ASSERT_EQ(timed.size(), 4u);
+    EXPECT_EQ(timed[0].second, 0x000000CCu);
+    timed.erase(timed.begin());
     EXPECT_EQ(timed[0].first - start, 11 + c.first);
     EXPECT_EQ(timed[2].first - timed[1].first, c.second);
     EXPECT_EQ(form->speedBar->Position(), 100);
@@ -169,7 +174,7 @@ TEST_F(PlaybackTest, RecordHoldingOnlyTheMagicWordEndsAtOnce) {
   const std::int64_t start = sim.windows.NowMs();
   Click(form->playButton);
   EXPECT_EQ(sim.windows.NowMs(), start);
-  EXPECT_EQ(Notes().size(), 0u);
+  EXPECT_EQ(Notes(), std::vector<std::uint32_t>{0x000000CCu});  // only the list's instrument
 }
 
 }  // namespace
