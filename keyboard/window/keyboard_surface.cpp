@@ -78,7 +78,8 @@ bool KeyboardWindow::KeyPressed(const platform::KeyStroke& key) {
   if (key.textFocus) return false;
   if (key.virtualKey == platform::kVkEscape) {
     notes_->Panic();
-    return true;
+    // An open list closes on Escape, as everywhere: the key goes on to it.
+    return !key.listOpen;
   }
   if (key.virtualKey == platform::kVkPageUp || key.virtualKey == platform::kVkPageDown) {
     if (key.repeat) return true;
@@ -105,6 +106,7 @@ bool KeyboardWindow::KeyReleased(const platform::KeyStroke& key) {
     return true;
   }
   if (key.textFocus) return false;
+  if (key.listOpen && key.virtualKey == platform::kVkEscape) return false;
   return performance::NoteForKey(key.scanCode, 0).noteKey ||
          key.virtualKey == platform::kVkEscape || key.virtualKey == platform::kVkPageUp ||
          key.virtualKey == platform::kVkPageDown;

@@ -60,6 +60,7 @@ class SimWindowSystem final : public WindowSystem {
   void KeyDown(TForm& form, std::uint16_t scanCode, std::uint16_t virtualKey, bool repeat = false);
   void KeyUp(TForm& form, std::uint16_t scanCode, std::uint16_t virtualKey);
   bool textFocus = false;
+  bool listOpen = false;  // a drop-down list shows: the keys' KeyStroke::listOpen
   std::vector<KeyStroke> passedKeys;
 
   // Steering and observation.

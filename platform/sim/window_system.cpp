@@ -162,12 +162,12 @@ void SimWindowSystem::MouseUp(TWinControl* control, TMouseButton button, int x, 
 
 void SimWindowSystem::KeyDown(TForm& form, std::uint16_t scanCode, std::uint16_t virtualKey,
                               bool repeat) {
-  const KeyStroke key{scanCode, virtualKey, repeat, textFocus};
+  const KeyStroke key{scanCode, virtualKey, repeat, textFocus, listOpen};
   if (!form.PreviewKey(true, key)) passedKeys.push_back(key);
 }
 
 void SimWindowSystem::KeyUp(TForm& form, std::uint16_t scanCode, std::uint16_t virtualKey) {
-  const KeyStroke key{scanCode, virtualKey, false, textFocus};
+  const KeyStroke key{scanCode, virtualKey, false, textFocus, listOpen};
   if (!form.PreviewKey(false, key)) passedKeys.push_back(key);
 }
 

@@ -54,6 +54,7 @@ struct KeyStroke {
   std::uint16_t virtualKey = 0;
   bool repeat = false;     // a key-down of a key that is already down (auto-repeat)
   bool textFocus = false;  // the focused control takes typed text (an edit field)
+  bool listOpen = false;   // the focused control's drop-down list shows (a combo box's)
 };
 
 inline constexpr std::uint32_t kMmMomOpen = 0x3C7;

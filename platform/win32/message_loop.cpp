@@ -135,6 +135,20 @@ bool TextFocus() {
   return lstrcmpiW(name, L"Edit") == 0 && (GetWindowLongW(focus, GWL_STYLE) & ES_READONLY) == 0;
 }
 
+// The focused window is a combo box (or the edit field inside one) whose list is dropped down:
+// Escape, Return and the arrows are the list's.
+bool ListOpen() {
+  HWND focus = GetFocus();
+  for (int level = 0; focus != nullptr && level < 2; ++level, focus = GetParent(focus)) {
+    wchar_t name[16] = {};
+    GetClassNameW(focus, name, 16);
+    if (lstrcmpiW(name, L"ComboBox") == 0) {
+      return SendMessageW(focus, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+    }
+  }
+  return false;
+}
+
 // A key press or release that the form it belongs to takes before its focused control (the
 // keyboard window plays notes by the keys' places). Taken keys are not translated into
 // characters either.
@@ -151,6 +165,7 @@ bool IsFormPreviewKey(const MSG& msg) {
   key.virtualKey = static_cast<std::uint16_t>(msg.wParam);
   key.repeat = down && (msg.lParam & (1 << 30)) != 0;
   key.textFocus = TextFocus();
+  key.listOpen = ListOpen();
   return form->PreviewKey(down, key);
 }
 

@@ -415,6 +415,20 @@ def legato_session(display: Display):
         sent = [msg for _, msg in m.short_messages()]
         check("Violin chosen before MIDI取得: acquiring sends Program Change 40 on channel 13",
               sent[:1] == [0x000028CC], [hex(x) for x in sent[:3]])
+        # The dropped list is a window of its own, without a name.
+        def shown():
+            return set(m.xdo("search", "--onlyvisible", "--name", "").split())
+        earlier = shown()
+        m.click(*INSTRUMENTS)
+        dropped = m.wait_for(lambda: shown() - earlier, 5)
+        the_list = shown() - earlier
+        before = len(m.short_messages())
+        m.key("Escape")
+        closed = m.wait_for(lambda: not (shown() & the_list), 5)
+        time.sleep(0.2)
+        after = [msg for _, msg in m.short_messages()[before:]]
+        check("Escape with the instrument list open silences and closes the list",
+              dropped and closed and 0x00007BBC in after, (dropped, closed, [hex(x) for x in after]))
         m.click(*RECORD)
         time.sleep(0.2)
         m.click(*INSTRUMENTS)  # the keys play again once the list has had the focus

@@ -113,6 +113,22 @@ TEST_F(ComputerKeysTest, EscapeAndTheDeviceReleaseSilenceEveryChannelUsed) {
   EXPECT_FALSE(form->midiOut->Active());
 }
 
+// With a drop-down list open (the instrument list), Escape still silences and goes on to the
+// list, which closes on it; without one the window keeps it.
+TEST_F(ComputerKeysTest, EscapeWithAListOpenSilencesAndClosesTheList) {
+  Down(kZ);
+  for (const bool listOpen : {true, false}) {
+    SCOPED_TRACE(listOpen ? "list open" : "no list");
+    sim.windows.listOpen = listOpen;
+    sim.windows.passedKeys.clear();
+    sim.midi.events.clear();
+    Special(kEscapeScan, platform::kVkEscape);
+    EXPECT_EQ(Notes(), (std::vector<std::uint32_t>{0x00007BBC, 0x000078BC}));
+    EXPECT_EQ(sim.windows.passedKeys.size(), listOpen ? 2u : 0u);  // its press and release
+  }
+  sim.windows.listOpen = false;
+}
+
 TEST_F(ComputerKeysTest, ATakeFromKeysIsByteForByteTheSameTakeFromTheMouse) {
   // The lines of each take, kept before the cancel takes them away again.
   std::vector<std::string> byMouse, byKeys;
