@@ -29,8 +29,10 @@ std::string RecordToMidi(const std::vector<std::string>& lines);
 
 // A track chunk as the reader saw it, for choosing one.
 struct TrackSummary {
-  int number = 0;              // 1 for the file's first track chunk
-  std::string name;            // its first track name, UTF-8 (Shift-JIS read), or empty
+  int number = 0;  // 1 for the file's first track chunk
+  // Its first track name in UTF-8, or empty: read as UTF-8 where its bytes are well-formed
+  // UTF-8 (as most programs write them now), else as Shift-JIS.
+  std::string name;
   std::uint16_t channels = 0;  // bit c − 1 for each channel c its notes sound on
   std::uint64_t notes = 0;     // note-ons
   int lowest = -1;             // note range, −1 without notes

@@ -27,6 +27,13 @@ constexpr std::int64_t kMaxUs = std::int64_t{1} << 62;
 constexpr std::uint8_t kStartChannel = 13;  // the writer's start values, see midi_file_writer
 constexpr std::uint8_t kStartVelocity = 100;
 
+// A track name in the code page of the program that wrote it: UTF-8 where its bytes are
+// well-formed UTF-8 (a Japanese name in Shift-JIS hardly ever is), Shift-JIS otherwise.
+std::string TrackNameText(std::string_view bytes) {
+  return platform::text::IsWellFormedUtf8(bytes) ? std::string(bytes)
+                                                 : platform::text::SjisToUtf8(bytes);
+}
+
 std::uint32_t BigEndian(std::string_view bytes, std::size_t at, int n) {
   std::uint32_t value = 0;
   for (int i = 0; i < n; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
@@ -554,7 +561,7 @@ MidiReadResult MidiToRecord(std::string_view bytes, std::size_t maxLines, int wa
     const Track& track = tracks[t];
     TrackSummary summary;
     summary.number = static_cast<int>(t + 1);
-    summary.name = platform::text::SjisToUtf8(track.name);
+    summary.name = TrackNameText(track.name);
     summary.channels = track.channels;
     summary.notes = track.notes;
     summary.lowest = track.lowest;

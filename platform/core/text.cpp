@@ -62,6 +62,28 @@ std::size_t Utf8CharacterLength(std::string_view utf8) {
   return length;
 }
 
+bool IsWellFormedUtf8(std::string_view bytes) {
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    if (lead < 0x80) {
+      ++at;
+      continue;
+    }
+    const std::size_t length = Utf8CharacterLength(bytes.substr(at));
+    const std::size_t announced = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (announced == 0 || length != announced) return false;
+    const auto second = static_cast<unsigned char>(bytes[at + 1]);
+    // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
+      return false;
+    }
+    at += length;
+  }
+  return true;
+}
+
 SjisText ToSjis(std::string_view utf8) {
   // Plain ASCII is the same in both, except that the code page reads it back the same way too.
   if (IsAscii(utf8)) return SjisText{std::string(utf8), {}};

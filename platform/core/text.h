@@ -32,6 +32,10 @@ std::string SjisToUtf8(std::string_view sjis);
 // with the continuation bytes behind it, never a byte that starts a character of its own.
 std::size_t Utf8CharacterLength(std::string_view utf8);
 
+// Whether `bytes` is well-formed UTF-8: no stray continuation byte, no cut or overlong sequence,
+// no surrogate, nothing past U+10FFFF.
+bool IsWellFormedUtf8(std::string_view bytes);
+
 namespace detail {
 // The back end's own converter towards Shift-JIS; what it does with characters that the code
 // page cannot hold is its own affair, ToSjis checks every character on the way back.

@@ -84,3 +84,22 @@ TEST(Text, CharactersTheCodePageCannotHoldAreReportedNeverReplacedByOthers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Text, WellFormedUtf8) {
+  struct Case {
+    const char* bytes;
+    bool wellFormed;
+  };
+  for (const Case& c :
+       {Case{"", true}, Case{"abc", true}, Case{"Sp\xC3\xA5r", true}, Case{"\xE3\x83\x94", true},
+        Case{"\xF0\x9D\x84\x9E", true}, Case{"\x83\x73\x83\x41", false},  // Shift-JIS
+        Case{"\xC3", false}, Case{"\x80", false}, Case{"\xC0\xAF", false},
+        Case{"\xE0\x80\xAF", false}, Case{"\xED\xA0\x80", false}, Case{"\xF4\x90\x80\x80", false},
+        Case{"\xF5\x80\x80\x80", false}}) {
+    EXPECT_EQ(platform::text::IsWellFormedUtf8(c.bytes), c.wellFormed) << c.bytes;
+  }
+}
+
+}  // namespace

@@ -444,6 +444,26 @@ TEST(MidiFileReader, ReadsOtherFilesOneNoteAtATime) {
 }
 
 // Per-delta rounding would drift by a third of a millisecond a tick.
+// Track names are shown in UTF-8 whichever way they were written: "Spår 1" in UTF-8 is not
+// read as Shift-JIS ("Sp蚌 1"), a Shift-JIS name still is.
+TEST(MidiFileReader, TrackNamesAreUtf8WhereTheirBytesAreAndShiftJisOtherwise) {
+  const std::string sjisPiano = "\x83\x73\x83\x41\x83\x6D";  // ピアノ
+  struct Case {
+    std::string bytes;
+    std::string shown;
+  };
+  for (const Case& c : {Case{"Sp\xC3\xA5r 1", "Spår 1"}, Case{sjisPiano, "ピアノ"},
+                        Case{"piano", "piano"}, Case{"\xE3\x83\x94\xE3\x82\xA2", "ピア"}}) {
+    SCOPED_TRACE(c.shown);
+    const std::string file = Smf(
+        1, 96,
+        {Ev(0, Meta(0x03, c.bytes)) + Ev(0, On(0, 60, 100)) + Ev(96, On(0, 60, 0)) + EndOfTrack()});
+    const midifile::MidiReadResult read = MidiToRecord(file, kManyLines);
+    ASSERT_EQ(read.tracks.size(), 1u) << read.error;
+    EXPECT_EQ(read.tracks[0].name, c.shown);
+  }
+}
+
 TEST(MidiFileReader, RoundsEachEventTimeSoWaitsNeverDrift) {
   std::string track = Ev(0, TempoMeta(2000));  // 3 ticks a quarter: 2/3 ms a tick
   for (int i = 0; i < 3000; ++i) track += Ev(i == 0 ? 0 : 1, On(0, 60 + i % 2, 100));
