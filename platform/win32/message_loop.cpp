@@ -153,11 +153,18 @@ bool ListOpen() {
 // keyboard window plays notes by the keys' places). Taken keys are not translated into
 // characters either.
 bool IsFormPreviewKey(const MSG& msg) {
-  if ((msg.message != WM_KEYDOWN && msg.message != WM_KEYUP) || msg.hwnd == nullptr) return false;
+  // With the focus nowhere, the active window gets every key as a system key; only those
+  // pressed with Alt (context bit 29) are system keys of their own.
+  const bool noFocusKey =
+      (msg.message == WM_SYSKEYDOWN || msg.message == WM_SYSKEYUP) && (msg.lParam & (1 << 29)) == 0;
+  if ((msg.message != WM_KEYDOWN && msg.message != WM_KEYUP && !noFocusKey) ||
+      msg.hwnd == nullptr) {
+    return false;
+  }
   const Win32Peer* peer = PeerOfWindow(GetAncestor(msg.hwnd, GA_ROOT));
   auto* form = peer != nullptr ? dynamic_cast<TForm*>(&peer->Control()) : nullptr;
   if (form == nullptr) return false;
-  const bool down = msg.message == WM_KEYDOWN;
+  const bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
   if (!(down ? form->OnKeyPreviewDown : form->OnKeyPreviewUp)) return false;
   KeyStroke key;
   key.scanCode = static_cast<std::uint16_t>(((msg.lParam >> 16) & 0xFF) |

@@ -35,6 +35,8 @@ TOUCH_UP = (284, 140)
 SURFACE = (468, 42)  # the window's own surface, between the size bar and the options
 KEYS = (10, 50)  # top-left of the keyboard picture
 INSTRUMENTS = (669, 26)
+NORMAL_KEYBOARD = (588, 24)
+COLOR_KEYBOARD = (588, 40)
 TOUCH = (632, 43)
 # The computer keyboard's two rows (X key names), from C4 and from C5 upwards.
 KEY_ROWS = (("z s x d c v g b h n j m comma l period semicolon slash", 60),
@@ -397,6 +399,29 @@ def opened_session(display: Display, document: Path, name: str, quoted: bool):
         m.close()
 
 
+def focus_session(display: Display):
+    """The keys play after a click on any button, also one that disables itself (the focus it
+    had goes back to the window)."""
+    m = Melodan(display, OUT / "run-focus")
+    try:
+        m.click(*MIDI)
+        m.wait_for(lambda: any("open dev=0" in e for _, e in m.events()))
+        dead = []
+        for name, at, settle in (("子供鍵盤", COLOR_KEYBOARD, 0.3), ("通常鍵盤", NORMAL_KEYBOARD, 0.3),
+                                 ("記録", RECORD, 0.3), ("確認", CHECK, 3.0),
+                                 ("確定", CONFIRM, 0.3), ("再生", PLAY, 0.3)):
+            m.click(*at)
+            time.sleep(settle)  # 確認 lets the device go for 1.5 s first
+            before = len(note_ons(m))
+            m.key("z")
+            if not m.wait_for(lambda: len(note_ons(m)) > before, 2):
+                dead.append(name)
+        check("the keys play after a click on 子供鍵盤, 通常鍵盤, 記録, 確認, 確定 and 再生",
+              not dead, dead)
+    finally:
+        m.close()
+
+
 def legato_session(display: Display):
     """An instrument chosen before the device is acquired is the one the device plays. A key
     pressed while another is held: the take keeps the held note's own length, and the new note
@@ -469,6 +494,7 @@ def main():
         second_session(display, record_file, not_record)
         keys_session(display)
         legato_session(display)
+        focus_session(display)
         spaced = OUT / "my take.txt"
         spaced.write_bytes(record_file.read_bytes())
         opened_session(display, spaced, "record (unquoted name with a blank)", quoted=False)

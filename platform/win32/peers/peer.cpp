@@ -16,6 +16,15 @@ namespace platform::win32 {
 
 namespace {
 
+// A window that is disabled or hidden while it has the focus leaves it to its form: a disabled
+// window gets no keys, and with the focus nowhere the form gets them only as system keys.
+void LeaveFocus(HWND window) {
+  const HWND focus = GetFocus();
+  if (focus == nullptr || (focus != window && !IsChild(window, focus))) return;
+  const HWND form = GetAncestor(window, GA_ROOT);
+  if (form != nullptr && form != window) SetFocus(form);
+}
+
 // Messages whose lParam is a position in the window's client area.
 bool IsClientMouseMessage(UINT msg) {
   return (msg >= WM_MOUSEFIRST && msg <= WM_MBUTTONDBLCLK && msg != WM_MOUSEWHEEL) ||
@@ -248,9 +257,11 @@ void Win32Peer::Update(Aspect aspect) {
       break;
     }
     case Aspect::Visible:
+      if (!control_.Visible()) LeaveFocus(hwnd_);
       ShowWindow(hwnd_, control_.Visible() ? SW_SHOW : SW_HIDE);
       break;
     case Aspect::Enabled:
+      if (!control_.Enabled()) LeaveFocus(hwnd_);
       EnableWindow(hwnd_, control_.Enabled() ? TRUE : FALSE);
       break;
     case Aspect::Color:
