@@ -220,6 +220,8 @@ void KeyboardWindow::CreateControls() {
   noteTimer->SetName("noteTimer");
   gapTimer = new platform::TTimer(this);
   gapTimer->SetName("gapTimer");
+  deviceErrorTimer = new platform::TTimer(this);
+  deviceErrorTimer->SetName("deviceErrorTimer");
   openDialog = new platform::TOpenDialog(this);
   saveDialog = new platform::TSaveDialog(this);
   for (platform::TFileDialog* dialog : {static_cast<platform::TFileDialog*>(openDialog),
@@ -268,6 +270,8 @@ void KeyboardWindow::ConnectHandlers() {
                                     platform::TShiftState, int x,
                                     int y) { KeyboardMouseUp(b, x, y); };
   noteTimer->OnTimer = [this](platform::TComponent*) { NoteTimerTick(); };
+  deviceErrorTimer->OnTimer = [this](platform::TComponent*) { ShowDeviceRefusal(); };
+  midiOut->OnDeviceError = [this](platform::MmResult result) { DeviceRefused(result); };
   // What the user types in the record view is the record.
   recordView->OnChange = [this](platform::TComponent*) {
     document_.EditedByUser(recordView->Lines());
@@ -372,11 +376,29 @@ void KeyboardWindow::MidiClick() {
     return;
   }
   midiOut->SetActive(true);
+  deviceRefusal_ = platform::kMmNoError;
+  deviceRefusalShown_ = false;
   // The device starts with a sound of its own; it plays the one the list shows.
   SendShownInstrument();
   midiButton->SetCaption("MIDI解放");
   midiButton->SetHint("音が暴走して止まらない時でも、解放すればすべて音は消えます。");
   SetHint("");
+}
+
+void KeyboardWindow::DeviceRefused(platform::MmResult result) {
+  if (deviceRefusal_ != platform::kMmNoError || deviceRefusalShown_) return;
+  deviceRefusal_ = result;
+  deviceErrorTimer->SetInterval(1);
+}
+
+void KeyboardWindow::ShowDeviceRefusal() {
+  deviceErrorTimer->SetInterval(0);
+  if (deviceRefusalShown_) return;
+  deviceRefusalShown_ = true;
+  platform::Windows().ShowMessageBox(
+      "ＭＩＤＩ機器が送信を受け付けませんでした（エラー番号 " + std::to_string(deviceRefusal_) +
+          "）。\r\n機器の接続を確かめ、「MIDI解放」してから「MIDI取得」し直してください。",
+      platform::Application().Title, platform::mb::kOk | platform::mb::kIconWarning);
 }
 
 void KeyboardWindow::ChannelClick() {

@@ -86,6 +86,9 @@ class KeyboardWindow : public platform::TForm,
   platform::TMemo* helpPanel;
   platform::TTimer* noteTimer;
   platform::TTimer* gapTimer;
+  // Shows the device's refusal once the handler that met it has returned (never from inside
+  // the note path).
+  platform::TTimer* deviceErrorTimer;
   platform::TOpenDialog* openDialog;
   platform::TSaveDialog* saveDialog;
   midipipe::TgMpCreateNote* noteCreator;
@@ -120,6 +123,9 @@ class KeyboardWindow : public platform::TForm,
   // A Program Change to it on the current channel: the device plays what the list shows.
   void SendShownInstrument();
   void TouchClick();
+  // The acquired device refused a message: the user hears of it once per acquire.
+  void DeviceRefused(platform::MmResult result);
+  void ShowDeviceRefusal();
   // Keyboard (note mapping).
   void KeyboardMouseDown(platform::TMouseButton button, int x, int y);
   void KeyboardMouseUp(platform::TMouseButton button, int x, int y);
@@ -185,6 +191,8 @@ class KeyboardWindow : public platform::TForm,
 
   std::string documentToOpen_;
   int octaveShift_ = 0;
+  platform::MmResult deviceRefusal_ = platform::kMmNoError;  // the first one since the acquire
+  bool deviceRefusalShown_ = false;
   // The scan code of the computer key whose note sounds; 0 when the note (if any) is the
   // mouse's.
   std::uint16_t soundingKey_ = 0;

@@ -135,6 +135,7 @@ bool RefusesOtherWidth(const ScriptReader& record, const UninstallRequest& reque
                                   std::string(UninstallerFileName(recorded));
   host.Log().Write("uninstall record written by a " + std::to_string(recorded) +
                    "-bit setup program; nothing changed: it is for " + uninstaller);
+  host.ShowStatus(kUnfinished);
   (void)Ask(host, Question(QuestionKind::kRecordOfOtherWidth, uninstaller, {}, recorded));
   return true;
 }

@@ -51,7 +51,9 @@ class Display:
 class Melodan:
     """One run of the program in its own folder, with the capture device beside it."""
 
-    def __init__(self, display: Display, workdir: Path, devices="Capture A;Capture B", args=()):
+    def __init__(self, display: Display, workdir: Path, devices="Capture A;Capture B", args=(),
+                 capture=None):
+        """`capture`: more of the capture device's settings (MIDICAP_FAIL=short, …)."""
         self.display = display
         workdir = workdir.resolve()
         self.workdir = workdir
@@ -68,7 +70,7 @@ class Melodan:
         # The same prefix as scripts/wine-run chooses (one of its own at another resolution).
         env.update(WINEPREFIX=os.environ.get("WINEPREFIX", str(screen_scale.default_prefix())),
                    WINEDEBUG="-all", WINEDLLOVERRIDES="winmm=n,b", MIDICAP_LOG=wine_path(self.log),
-                   MIDICAP_DEVICES=devices, LANG="ja_JP.UTF-8")
+                   MIDICAP_DEVICES=devices, LANG="ja_JP.UTF-8", **(capture or {}))
         self.env = env
         screen_scale.prepare(env)
         self.proc = subprocess.Popen([WINE, str(workdir / "Melodan.exe"), *args], cwd=workdir, env=env,

@@ -422,6 +422,32 @@ def focus_session(display: Display):
         m.close()
 
 
+def refusing_device_session(display: Display):
+    """A device that refuses the notes after it was acquired: a box says so, once."""
+    m = Melodan(display, OUT / "run-refusing", capture={"MIDICAP_FAIL": "short"})
+    try:
+        m.click(*MIDI)
+        m.wait_for(lambda: any("open dev=0" in e for _, e in m.events()))
+        for _ in range(3):
+            hold(m, 145, 60, 100)
+            time.sleep(0.1)
+        boxes = m.wait_for(lambda: other_windows(m), 5)
+        shown = other_windows(m)
+        if shown:
+            m.screenshot(OUT / "device-refused.png")
+        check("a device that refuses the notes is told in one box", boxes and len(shown) == 1,
+              shown)
+        if shown:
+            m.xdo("windowactivate", "--sync", shown[0])
+            m.key("Return")
+            m.wait_for(lambda: not other_windows(m), 5)
+            hold(m, 145, 60, 100)
+            time.sleep(0.5)
+            check("the box comes once per acquire", not other_windows(m), other_windows(m))
+    finally:
+        m.close()
+
+
 def legato_session(display: Display):
     """An instrument chosen before the device is acquired is the one the device plays. A key
     pressed while another is held: the take keeps the held note's own length, and the new note
@@ -495,6 +521,7 @@ def main():
         keys_session(display)
         legato_session(display)
         focus_session(display)
+        refusing_device_session(display)
         spaced = OUT / "my take.txt"
         spaced.write_bytes(record_file.read_bytes())
         opened_session(display, spaced, "record (unquoted name with a blank)", quoted=False)

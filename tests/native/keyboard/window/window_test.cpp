@@ -213,3 +213,31 @@ TEST_F(WindowTest, CloseWithAModifiedRecordAsksFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// A device that refuses messages after it was acquired (unplugged, or a driver that fails) is
+// named to the user in a box, once per acquire and never from inside the note path; the notes
+// go on being handed to it.
+TEST_F(WindowTest, ADeviceThatRefusesMessagesIsToldOnce) {
+  Click(form->midiButton);
+  sim.midi.failShortMsg = true;
+  for (int i = 0; i < 3; ++i) {
+    Press(145, 60);
+    Release(145, 60);
+  }
+  EXPECT_TRUE(sim.windows.shownBoxes.empty());  // not inside the handlers that met it
+  sim.windows.Advance(10);
+  ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
+  EXPECT_NE(sim.windows.shownBoxes[0].text.find("ＭＩＤＩ機器が送信を受け付けませんでした"),
+            std::string::npos);
+  Click(form->midiButton);  // released
+  Click(form->midiButton);  // acquired again: a new refusal is told again
+  Press(145, 60);
+  Release(145, 60);
+  sim.windows.Advance(10);
+  EXPECT_EQ(sim.windows.shownBoxes.size(), 2u);
+  sim.midi.failShortMsg = false;
+}
+
+}  // namespace

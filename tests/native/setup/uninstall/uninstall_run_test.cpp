@@ -649,7 +649,7 @@ TEST_F(UninstallRun, ARecordOfTheOtherWidthIsLeftToItsOwnUninstaller) {
                 std::string::npos)
           << host_.boxes[0].text;
       EXPECT_NE(host_.boxes[0].text.find(c.sentTo), std::string::npos) << host_.boxes[0].text;
-      EXPECT_TRUE(host_.statuses.empty());  // not even the run's first status
+      EXPECT_EQ(host_.statuses, std::vector<std::string>{"アンセットアップは完了していません．"});
     } else {
       EXPECT_EQ(setup::ExitCodeOf(outcome.Result()), setup::ExitCode::kSuccess);
     }
