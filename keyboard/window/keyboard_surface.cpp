@@ -16,6 +16,7 @@ void KeyboardWindow::KeyboardMouseDown(platform::TMouseButton button, int x, int
     // next key is looked for.
     if (recorder_.Recording()) {
       gapTimer->SetInterval(0);
+      pauseHeld_ = true;
       SetColor(colors::kOlive);
     }
     return;
@@ -45,7 +46,8 @@ void KeyboardWindow::PressNote(std::uint8_t note) {
   gapTimer->SetInterval(0);
   noteTimer->SetInterval(50);
   if (recorder_.Recording()) {
-    if (Color() == colors::kOlive) SetColor(colors::kGrey);
+    if (pauseHeld_) SetColor(colors::kGrey);
+    pauseHeld_ = false;
     // Before the ticks restart: a note still held ends with the length they hold.
     recorder_.NotePressed(note);
   }

@@ -191,6 +191,8 @@ class KeyboardWindow : public platform::TForm,
 
   std::string documentToOpen_;
   int octaveShift_ = 0;
+  // A take's pause counter stopped by a right press (the window shows olive) until the next note.
+  bool pauseHeld_ = false;
   platform::MmResult deviceRefusal_ = platform::kMmNoError;  // the first one since the acquire
   bool deviceRefusalShown_ = false;
   // The scan code of the computer key whose note sounds; 0 when the note (if any) is the

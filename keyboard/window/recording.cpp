@@ -13,6 +13,7 @@ void KeyboardWindow::RecordClick() {
   deviceList->SetBounds(deviceList->Left(), deviceList->Top(), 0, 0);
   channelUpDown->SetVisible(false);
   volumeUpDown->SetVisible(false);
+  pauseHeld_ = false;
   recorder_.StartTake(deviceList->DevN(), channelDisplay->Caption(), volumeDisplay->Caption());
   // The take begins with the instrument that sounds, unless that is the list's first, which a
   // take plays without a line (as takes always have).
