@@ -63,11 +63,16 @@ echo "== SZDD files against mscompress and msexpand"
 python3 tests/interop/test_szdd_interop.py
 
 # What runs a Windows program, once for each width, the shortest suites first, so that a fault
-# of either width shows as early as it can.
-for width in $widths; do
-  echo "== disk sets ($width): sha256sum, msexpand, and the Windows build's bytes under Wine"
-  E2E_WIDTH=$width python3 tests/interop/test_disk_build.py
-done
+# of either width shows as early as it can. each_width TITLE SCRIPT: the script for every width.
+each_width() {
+  for width in $widths; do
+    echo "== $1 ($width)"
+    E2E_WIDTH=$width python3 "$2"
+  done
+}
+
+each_width "disk sets: sha256sum, msexpand, and the Windows build's bytes under Wine" \
+  tests/interop/test_disk_build.py
 
 echo "== the setup script reference: every example passes KaedeDisk check, the dialog's texts as the program has them"
 python3 tests/interop/test_script_reference.py
@@ -75,35 +80,20 @@ python3 tests/interop/test_script_reference.py
 echo "== a disk set as one CD image, read back by xorriso"
 python3 tests/interop/test_disk_iso.py
 
-for width in $widths; do
-  echo "== disk sets signed with Authenticode, checked by osslsigncode ($width SETUP.EXE)"
-  E2E_WIDTH=$width python3 tests/interop/test_disk_sign.py
-done
+each_width "disk sets signed with Authenticode, checked by osslsigncode, installed by SETUP.EXE" \
+  tests/interop/test_disk_sign.py
 
 if [ "$widths" != "win64" ]; then
   echo "== end to end: both widths' packages side by side, each uninstalled by its own entry"
   python3 tests/e2e/test_setup_widths.py
 fi
 
-for width in $widths; do
-  echo "== end to end ($width): SETUP.EXE unattended (/S, /PASSIVE, the log, the entry, the exit codes)"
-  E2E_WIDTH=$width python3 tests/e2e/test_setup_unattended.py
-done
-
-for width in $widths; do
-  echo "== end to end ($width): SETUP.EXE under Wine with real key presses"
-  E2E_WIDTH=$width python3 tests/e2e/test_setup_e2e.py
-done
-
-for width in $widths; do
-  echo "== end to end ($width): Melodan.exe under Wine with real input"
-  E2E_WIDTH=$width python3 tests/e2e/test_melodan_e2e.py
-done
-
-for width in $widths; do
-  echo "== end to end ($width): SETUP.EXE under faults (a full drive, files in use, damaged disks, records gone)"
-  E2E_WIDTH=$width python3 tests/e2e/test_setup_faults.py
-done
+each_width "end to end: SETUP.EXE unattended (/S, /PASSIVE, the log, the entry, the exit codes)" \
+  tests/e2e/test_setup_unattended.py
+each_width "end to end: SETUP.EXE under Wine with real key presses" tests/e2e/test_setup_e2e.py
+each_width "end to end: Melodan.exe under Wine with real input" tests/e2e/test_melodan_e2e.py
+each_width "end to end: SETUP.EXE under faults (a full drive, files in use, damaged disks, records gone)" \
+  tests/e2e/test_setup_faults.py
 
 # SETUP's at 144 (E2E_DPI=144 python3 tests/e2e/test_setup_e2e.py) runs by hand: the test
 # command keeps within its time. The screen's resolution is the same for both widths.
