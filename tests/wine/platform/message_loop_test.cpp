@@ -23,6 +23,10 @@ TEST_F(ControlsOnWin32, FiftyMillisecondTimerTicksTwentyTimesASecondFromTheMessa
 }
 
 TEST_F(ControlsOnWin32, WaitForMessageSleepsUntilItsTimeOrAMessage) {
+  // A platform timer that an earlier test's timer left armed fires once more for nothing and
+  // ends itself: it is let come and go first, so that it cannot cut the idle wait short.
+  Application().ProcessMessages();
+  Sleep(120);
   Application().ProcessMessages();
   auto& windows = Windows();
 
