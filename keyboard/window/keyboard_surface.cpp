@@ -14,11 +14,7 @@ void KeyboardWindow::KeyboardMouseDown(platform::TMouseButton button, int x, int
   if (button == platform::TMouseButton::mbRight) {
     // While recording, the pause counter stops so a short pause can be recorded while the
     // next key is looked for.
-    if (recorder_.Recording()) {
-      gapTimer->SetInterval(0);
-      pauseHeld_ = true;
-      SetColor(colors::kOlive);
-    }
+    if (session_->RightPress()) gapTimer->SetInterval(0);
     return;
   }
   const std::optional<int> note = NoteAt(x, y, keyboardImage->Width(), keyboardImage->Height());
@@ -45,9 +41,8 @@ void KeyboardWindow::PressNote(std::uint8_t note) {
   notes_->Start(note);
   gapTimer->SetInterval(0);
   noteTimer->SetInterval(50);
+  session_->NotePressed();
   if (recorder_.Recording()) {
-    if (pauseHeld_) SetColor(colors::kGrey);
-    pauseHeld_ = false;
     // Before the ticks restart: a note still held ends with the length they hold.
     recorder_.NotePressed(note);
   }

@@ -5,52 +5,12 @@
 
 #include "keyboard/record/record_format.h"
 #include "keyboard/window/instrument_names.h"
-#include "platform/core/services.h"
 #include "platform/ui/application.h"
+#include "platform/ui/window_system.h"
 
 namespace melodan {
 
-using platform::TFont;
-
 namespace {
-
-TFont MakeFont(const char* name, int px, platform::TColor color, bool bold = false) {
-  TFont font;
-  font.name = name;
-  font.heightPx = px;
-  font.color = color;
-  font.bold = bold;
-  return font;
-}
-
-const char kGothic[] = "ＭＳ Ｐゴシック";
-
-template <typename T>
-T* Place(KeyboardWindow* form, const char* name, int left, int top, int width, int height) {
-  auto* control = new T(form);
-  control->SetName(name);
-  control->SetParent(form);
-  control->SetBounds(left, top, width, height);
-  return control;
-}
-
-TButton* MakeButton(KeyboardWindow* form, const char* name, int l, int t, int w, int h,
-                    const char* caption, const char* hint) {
-  auto* button = Place<TButton>(form, name, l, t, w, h);
-  button->SetCaption(caption);
-  button->SetHint(hint);
-  return button;
-}
-
-// Labels size themselves to their text, measured in their font by the platform.
-TLabel* MakeLabel(KeyboardWindow* form, const char* name, int l, int t, const char* caption,
-                  int px) {
-  auto* label = Place<TLabel>(form, name, l, t, 0, px + 2);
-  label->SetFont(MakeFont(kGothic, px, colors::kWhite));
-  label->SetCaption(caption);
-  label->SetAutoSize(true);
-  return label;
-}
 
 // Text records first and chosen; records are also read from and written as MIDI files.
 const char kOpenFilter[] =
@@ -65,13 +25,15 @@ KeyboardWindow::KeyboardWindow(platform::TComponent* owner) : platform::TForm(ow
   SetCenterOnFirstShow(true);
   SetIconName("MAINICON");
   SetColor(colors::kNavy);
-  SetFont(MakeFont(kGothic, 12, colors::kWhite));
+  SetFont(KeyboardWindowFont());
   SetShowHint(true);
   SetBounds(0, 0, 629, 357);  // the stored size; start-up makes it 720 × 120
   CreateControls();
   notes_ = std::make_unique<performance::NotePlayer>(*noteCreator);
   player_ = std::make_unique<performance::Player>(document_, recorder_, *notes_,
                                                   static_cast<performance::PlayerHost&>(*this));
+  session_ = std::make_unique<performance::Session>(recorder_, *player_,
+                                                    static_cast<performance::SessionHost&>(*this));
   document_.SetView(this);
   ConnectHandlers();
   FinishLoading();
@@ -79,58 +41,16 @@ KeyboardWindow::KeyboardWindow(platform::TComponent* owner) : platform::TForm(ow
 }
 
 void KeyboardWindow::CreateControls() {
-  titleLabel = Place<TLabel>(this, "titleLabel", 0, 8, 100, 11);
-  titleLabel->SetCaption("ＹＵＭＥＫＡＺＥＯＴＯ");
-  titleLabel->SetAlignment(platform::TAlignment::taCenter);
-  titleLabel->SetCenterVertically(true);
-  titleLabel->SetFont(MakeFont("ＭＳ Ｐ明朝", 11, colors::kSilver, true));
+  BuildKeyboardControls(*this, *this);
   // Sized to the text in its font around the centre of its place, so that no letter is cut
   // where the face is a little wider.
+  titleLabel->SetAlignment(platform::TAlignment::taCenter);
+  titleLabel->SetCenterVertically(true);
   titleLabel->SetAutoSize(true);
+  noteDisplay->SetAlignment(platform::TAlignment::taCenter);
 
-  fileInButton = MakeButton(this, "fileInButton", 104, 0, 57, 25, "ﾌｧｲﾙ入力",
-                            "過去に保存した演奏記録ファイルに対して、再生や追加記録できます。");
-  fileOutButton = MakeButton(this, "fileOutButton", 160, 0, 57, 25, "ﾌｧｲﾙ出力",
-                             "演奏記録をファイルに出力保存できます。");
-  recordButton = MakeButton(this, "recordButton", 224, 0, 33, 25, "記録",
-                            "演奏記録したい場合は、押して、すみやかに演奏を開始して下さい。");
-  recordButton->SetFont(MakeFont(kGothic, 12, colors::kYellow));
-  checkButton = MakeButton(this, "checkButton", 264, 0, 33, 25, "確認",
-                           "すみやかに、押して演奏記録を確認して下さい。");
-  playButton = MakeButton(this, "playButton", 296, 0, 33, 25, "再生",
-                          "とにかく、演奏の先頭から再生されます。");
-  confirmButton = MakeButton(this, "confirmButton", 336, 0, 33, 25, "確定",
-                             "確認した演奏記録に満足なら、確定して下さい。");
-  cancelButton = MakeButton(this, "cancelButton", 368, 0, 33, 25, "取消",
-                            "確認した演奏記録に不満なら、取り消しできます。");
-  helpButton = MakeButton(this, "helpButton", 408, 0, 17, 17, "?", "ヘルプ");
-  minimiseButton = MakeButton(this, "minimiseButton", 424, 0, 17, 17, "_", "最小化");
-  closeButton = MakeButton(this, "closeButton", 440, 0, 17, 17, "Ｘ", "終了");
-  closeButton->SetFont(MakeFont(kGothic, 12, platform::clWindowText));
-
-  sizeBar = Place<platform::TTrackBar>(this, "sizeBar", 400, 16, 57, 17);
-  sizeBar->SetHint("Ｍｅｌｏｄａｎのサイズを変更できます。");
   sizeBar->SetRange(64, 100);
   sizeBar->SetPosition(100);
-
-  option1Label = MakeLabel(this, "option1Label", 480, 0, "オプション  １", 11);
-  option1Label->SetShowHint(false);
-  loopPlayButton = MakeButton(this, "loopPlayButton", 480, 16, 57, 17, "ループ再生",
-                              "再生を自動的に繰り返します");
-  loopPlayButton->SetFont(MakeFont(kGothic, 11, colors::kWhite));
-  loopStopButton = MakeButton(this, "loopStopButton", 480, 32, 57, 17, "ループ停止", "");
-  loopStopButton->SetFont(MakeFont(kGothic, 11, colors::kWhite));
-  loopStopButton->SetShowHint(false);
-  option2Label = MakeLabel(this, "option2Label", 560, 0, "オプション ２", 11);
-  normalKeyboardButton = MakeButton(this, "normalKeyboardButton", 560, 16, 57, 17, "通常鍵盤", "");
-  normalKeyboardButton->SetFont(MakeFont(kGothic, 11, colors::kWhite));
-  colorKeyboardButton = MakeButton(this, "colorKeyboardButton", 560, 32, 57, 17, "子供鍵盤",
-                                   "カラー鍵盤で、音も弾き易い。");
-  colorKeyboardButton->SetFont(MakeFont(kGothic, 11, colors::kWhite));
-
-  midiButton = MakeButton(this, "midiButton", 8, 24, 65, 25, "MIDI取得",
-                          "他のＭＩＤＩアプリケーションがＭＩＤＩ使用中は取得に失敗します。");
-  midiButton->SetFont(MakeFont(kGothic, 12, platform::clWindowText));
 
   // The pipe is never shown: the note creator needs no place on the window at all, and the
   // drain only a parent for the hidden window that receives its device's reports.
@@ -141,77 +61,29 @@ void KeyboardWindow::CreateControls() {
   midiOut->SetVisible(false);
   midiOut->SetParent(this);
   noteCreator->SetReceiver(midiOut);
-
-  deviceList = Place<midipipe::TgMpOutPortCombo>(this, "deviceList", 80, 24, 65, 20);
-  deviceList->SetHint("ＭＩＤＩデバイス選択");
   deviceList->SetColor(colors::kNavy);
-  deviceList->SetFont(MakeFont(kGothic, 12, colors::kWhite));
   deviceList->SetMidiOut(midiOut);
 
-  channelLabel = MakeLabel(this, "channelLabel", 152, 32, "ＣＨ", 11);
-  channelDisplay = MakeButton(this, "channelDisplay", 168, 32, 25, 17, "13", "音色");
-  channelDisplay->SetFont(MakeFont(kGothic, 11, colors::kWhite));
-  channelDisplay->SetShowHint(true);
-  channelUpDown = Place<platform::TUpDown>(this, "channelUpDown", 193, 32, 15, 17);
-  channelUpDown->SetHint("１から１６までのチャンネル。起動時は１３  ！");
   channelUpDown->SetAssociate(channelDisplay);
   channelUpDown->SetRange(1, 16);
   channelUpDown->SetPosition(13);
-
-  volumeLabel = MakeLabel(this, "volumeLabel", 216, 32, "音量", 11);
-  volumeDisplay = MakeButton(this, "volumeDisplay", 240, 32, 25, 17, "100", "音量");
-  volumeDisplay->SetFont(MakeFont(kGothic, 11, colors::kWhite));
-  volumeDisplay->SetShowHint(true);
-  volumeUpDown = Place<platform::TUpDown>(this, "volumeUpDown", 265, 32, 15, 17);
-  volumeUpDown->SetHint("５０から１２７までの音量。起動時は１００  ！");
   volumeUpDown->SetAssociate(volumeDisplay);
   volumeUpDown->SetRange(50, 127);
   volumeUpDown->SetPosition(100);
 
-  noteDisplay = MakeLabel(this, "noteDisplay", 288, 32, "", 11);
-  // The note display keeps one width, wide enough for "音程=107", so that it stays centred.
-  noteDisplay->SetAutoSize(false);
-  noteDisplay->SetBounds(288, 32, 56, 13);
-  noteDisplay->SetAlignment(platform::TAlignment::taCenter);
-  // In the free strip right of the option buttons, clear of the place the window is dragged by.
-  octaveDisplay = MakeLabel(this, "octaveDisplay", 624, 2, "", 11);
-  // The instrument and the touch option below it, in the same free strip.
-  instrumentList = Place<platform::TCustomComboBox>(this, "instrumentList", 624, 16, 90, 20);
   instrumentList->SetStyle(platform::TComboBoxStyle::csDropDownList);
-  instrumentList->SetHint("音色（ＧＭ）");
   instrumentList->SetColor(colors::kNavy);
-  instrumentList->SetFont(MakeFont(kGothic, 11, colors::kWhite));
   for (int program = 0; program < 128; ++program) {
     instrumentList->AddItem(std::to_string(program + 1) + " " + kInstrumentNames[program]);
   }
   instrumentList->SetItemIndex(0);
-  touchBox = Place<platform::TCheckBox>(this, "touchBox", 624, 37, 90, 12);
-  touchBox->SetCaption("タッチで強弱");
-  touchBox->SetHint("鍵盤の手前ほど強く、奥ほど弱く鳴ります。");
   touchBox->SetColor(colors::kNavy);
-  touchBox->SetFont(MakeFont(kGothic, 11, colors::kWhite));
-  octaveDisplay->SetHint("Ｚ〜／ と Ｑ〜Ｐ の列で演奏。PageUp/PageDown でオクターブ、Esc で消音");
-  speedLabel = MakeLabel(this, "speedLabel", 344, 32, "再生速度", 11);
-  speedBar = Place<platform::TScrollBar>(this, "speedBar", 392, 32, 65, 9);
-  speedBar->SetHint("４倍速から   ２分の１ 倍速まで ");
   speedBar->SetRange(25, 200);
   speedBar->SetPosition(100);
   speedBar->SetSteps(10, 10);
-
-  keyboardImage = Place<platform::TImage>(this, "keyboardImage", 10, 50, 700, 70);
   keyboardImage->SetHandCursor(true);
-
-  recordView = Place<platform::TMemo>(this, "recordView", 8, 128, 225, 145);
-  recordView->SetHint("記録してある演奏データです。");
-  // The upright face: its "@" variant is the vertical-writing font, which turns every Japanese
-  // character of the record on its side.
-  recordView->SetFont(MakeFont("ＭＳ ゴシック", 12, colors::kBlack));
   recordView->SetScrollBars(platform::TScrollStyle::ssBoth);
-  touchUpButton = MakeButton(this, "touchUpButton", 240, 128, 89, 25, "←ちょっと手直し", "");
-  touchUpButton->SetShowHint(false);
-  helpPanel = Place<platform::TMemo>(this, "helpPanel", 232, 160, 225, 113);
   helpPanel->SetBordered(false);
-  helpPanel->SetFont(MakeFont(kGothic, 12, colors::kBlack));
   helpPanel->SetReadOnly(true);
   helpPanel->SetScrollBars(platform::TScrollStyle::ssVertical);
   helpPanel->SetLines(record::HelpText());
@@ -222,6 +94,10 @@ void KeyboardWindow::CreateControls() {
   gapTimer->SetName("gapTimer");
   deviceErrorTimer = new platform::TTimer(this);
   deviceErrorTimer->SetName("deviceErrorTimer");
+  playTimer = new platform::TTimer(this);
+  playTimer->SetName("playTimer");
+  closeTimer = new platform::TTimer(this);
+  closeTimer->SetName("closeTimer");
   openDialog = new platform::TOpenDialog(this);
   saveDialog = new platform::TSaveDialog(this);
   for (platform::TFileDialog* dialog : {static_cast<platform::TFileDialog*>(openDialog),
@@ -271,6 +147,8 @@ void KeyboardWindow::ConnectHandlers() {
                                     int y) { KeyboardMouseUp(b, x, y); };
   noteTimer->OnTimer = [this](platform::TComponent*) { NoteTimerTick(); };
   deviceErrorTimer->OnTimer = [this](platform::TComponent*) { ShowDeviceRefusal(); };
+  playTimer->OnTimer = [this](platform::TComponent*) { session_->Due(); };
+  closeTimer->OnTimer = [this](platform::TComponent*) { CloseAfterSilence(); };
   midiOut->OnDeviceError = [this](platform::MmResult result) { DeviceRefused(result); };
   // What the user types in the record view is the record.
   recordView->OnChange = [this](platform::TComponent*) {
@@ -303,19 +181,14 @@ void KeyboardWindow::StartUp() {
   document_.SetModified(false);
   noteTimer->SetInterval(0);
   gapTimer->SetInterval(0);
-  recordButton->SetEnabled(true);
-  for (TButton* b : {checkButton, confirmButton, cancelButton, playButton, fileOutButton})
-    b->SetEnabled(false);
   deviceList->SetBounds(80, 24, 65, 20);
   speedBar->SetPosition(100);
   player_->SetSpeedPercent(100);
   speedBar->SetEnabled(false);
+  session_->StartUp();
   midiOut->SetActive(false);
   SetHint(kStartHint);
-  SetColor(colors::kNavy);
   recordView->SetReadOnly(true);
-  loopPlayButton->SetEnabled(false);
-  loopStopButton->SetEnabled(false);
   keyboardImage->SetPicture(kNormalKeyboard);
   normalKeyboardButton->SetEnabled(false);
   helpPanel->SetVisible(false);
@@ -334,14 +207,20 @@ void KeyboardWindow::MinimiseClick() { SetWindowState(platform::TWindowState::ws
 void KeyboardWindow::Terminate() { platform::Application().Terminate(); }
 
 void KeyboardWindow::CloseNow() {
-  player_->Stop();
+  player_->Abandon();
   Terminate();
 }
 
 void KeyboardWindow::CloseClick() {
-  player_->Stop();
+  // A second click while the device is silent is the same close.
+  if (closeTimer->Running()) return;
+  session_->Closing();
   midiOut->SetActive(false);
-  Delay(500);
+  // Every note ends with the release; the device is held again half a second later, past it.
+  closeTimer->FireOnceAt(platform::Windows().NowUs() + 500 * 1000 + 1);
+}
+
+void KeyboardWindow::CloseAfterSilence() {
   midiOut->SetActive(true);
   if (!document_.Modified()) {
     Terminate();

@@ -1,8 +1,10 @@
 #pragma once
 // The keyboard window: a borderless strip with a row of small buttons and settings, the drawn
 // keyboard below them and, while a take is recorded and reviewed, the record's text. Every user
-// action is one of its handlers; playback waits with Delay, which keeps handling messages, so
-// handlers run nested inside a waiting one and the enabled states keep that nesting in order.
+// action is one of its handlers, which hand it to the engine below (the session, the recorder,
+// the note player) and show what comes back. The session's state is shown in one place
+// (ShowState); playback is scheduled on a timer of the window, so no handler waits and none runs
+// nested inside another.
 
 #include <cstdint>
 #include <memory>
@@ -10,17 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "keyboard/midipipe/midpipC1.h"
-#include "keyboard/midipipe/midpipe1.h"
 #include "keyboard/performance/note_player.h"
 #include "keyboard/performance/player.h"
 #include "keyboard/performance/record_document.h"
 #include "keyboard/performance/recorder.h"
+#include "keyboard/performance/session.h"
+#include "keyboard/window/keyboard_controls.h"
+#include "keyboard/window/window_colors.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/image.h"
-#include "platform/ui/memo.h"
-#include "platform/ui/std_controls.h"
 #include "platform/ui/timer.h"
 
 namespace melodan {
@@ -28,77 +28,24 @@ namespace melodan {
 using platform::TButton;
 using platform::TLabel;
 
-// Window colours, as the platform stores them (0x00BBGGRR).
-namespace colors {
-inline constexpr platform::TColor kNavy = 0x800000;
-inline constexpr platform::TColor kGrey = 0x808080;
-inline constexpr platform::TColor kOlive = 0x008080;
-inline constexpr platform::TColor kPurple = 0x800080;
-inline constexpr platform::TColor kMaroon = 0x000080;
-inline constexpr platform::TColor kSilver = 0xC0C0C0;
-inline constexpr platform::TColor kYellow = 0x00FFFF;
-inline constexpr platform::TColor kWhite = 0xFFFFFF;
-inline constexpr platform::TColor kBlack = 0x000000;
-}  // namespace colors
-
 class KeyboardWindow : public platform::TForm,
                        private performance::PlayerHost,
-                       private performance::RecordDocument::View {
+                       private performance::SessionHost,
+                       private performance::RecordDocument::View,
+                       private KeyboardControls {
  public:
   explicit KeyboardWindow(platform::TComponent* owner);
-
-  // ---- controls ----
-  TLabel* titleLabel;
-  TButton* fileInButton;    // ﾌｧｲﾙ入力
-  TButton* fileOutButton;   // ﾌｧｲﾙ出力
-  TButton* recordButton;    // 記録
-  TButton* checkButton;     // 確認
-  TButton* playButton;      // 再生
-  TButton* confirmButton;   // 確定
-  TButton* cancelButton;    // 取消
-  TButton* helpButton;      // ?
-  TButton* minimiseButton;  // _
-  TButton* closeButton;     // Ｘ
-  platform::TTrackBar* sizeBar;
-  TLabel* option1Label;
-  TButton* loopPlayButton;  // ループ再生
-  TButton* loopStopButton;  // ループ停止
-  TLabel* option2Label;
-  TButton* normalKeyboardButton;  // 通常鍵盤
-  TButton* colorKeyboardButton;   // 子供鍵盤
-  TButton* midiButton;            // MIDI取得 / MIDI解放
-  midipipe::TgMpOutPortCombo* deviceList;
-  TLabel* channelLabel;
-  TButton* channelDisplay;  // channel display
-  platform::TUpDown* channelUpDown;
-  TLabel* volumeLabel;
-  TButton* volumeDisplay;  // volume display
-  platform::TUpDown* volumeUpDown;
-  TLabel* noteDisplay;    // note display
-  TLabel* octaveDisplay;  // the computer keyboard's octave shift
-  platform::TCustomComboBox* instrumentList;
-  platform::TCheckBox* touchBox;  // velocity by touch
-  TLabel* speedLabel;
-  platform::TScrollBar* speedBar;
-  platform::TImage* keyboardImage;
-  platform::TMemo* recordView;
-  TButton* touchUpButton;  // ←ちょっと手直し
-  platform::TMemo* helpPanel;
-  platform::TTimer* noteTimer;
-  platform::TTimer* gapTimer;
-  // Shows the device's refusal once the handler that met it has returned (never from inside
-  // the note path).
-  platform::TTimer* deviceErrorTimer;
-  platform::TOpenDialog* openDialog;
-  platform::TSaveDialog* saveDialog;
-  midipipe::TgMpCreateNote* noteCreator;
-  midipipe::TgMpdMidiOut* midiOut;
 
   // ---- the engine below the window ----
   performance::RecordDocument& Document() { return document_; }
   performance::Recorder& TakeRecorder() { return recorder_; }
   performance::Player& RecordPlayer() { return *player_; }
   performance::NotePlayer& Notes() { return *notes_; }
+  const performance::Session& TakeSession() const { return *session_; }
+  // Playback or the close is under way: the window's timers will carry it on.
+  bool Busy() const { return session_->Busy() || closeTimer->Running(); }
+  // The drain that holds the device, for what is told about it.
+  const midipipe::TgMpdMidiOut& MidiOut() const { return *midiOut; }
 
   // ---- window state ----
   int SavedHeight = 0;  // client height before the record layout was shown
@@ -141,7 +88,6 @@ class KeyboardWindow : public platform::TForm,
   void NoteTimerTick();
   void GapTimerTick();
   // Playback.
-  void Delay(int ms);
   void CheckClick();
   void PlayClick();
   void LoopPlayClick();
@@ -169,10 +115,26 @@ class KeyboardWindow : public platform::TForm,
   static constexpr const char* kColorKeyboard = "KEYBOARD_COLOR";
 
  private:
+  platform::TTimer* noteTimer;
+  platform::TTimer* gapTimer;
+  // Shows the device's refusal once the handler that met it has returned (never from inside
+  // the note path).
+  platform::TTimer* deviceErrorTimer;
+  // Wakes the player when a wait of playback is over.
+  platform::TTimer* playTimer;
+  // The close's half second between releasing and acquiring the device again.
+  platform::TTimer* closeTimer;
+  platform::TOpenDialog* openDialog;
+  platform::TSaveDialog* saveDialog;
+  midipipe::TgMpCreateNote* noteCreator;
+  midipipe::TgMpdMidiOut* midiOut;
+
   void CreateControls();
   void ConnectHandlers();
   void EnterNormalLayout();
   void SetSpeedBar(bool enabled);
+  // The close once the device has been silent for a while.
+  void CloseAfterSilence();
   // Reads a record file into the view as file input does once its dialog has named the file.
   void LoadRecordFile(const std::string& path);
   void RefuseRecordFile(const std::string& message);
@@ -181,8 +143,13 @@ class KeyboardWindow : public platform::TForm,
   bool SaveRecordWithDialog();
   void Terminate();
 
-  // The engine's host and the record view.
-  void Wait(int ms) override { Delay(ms); }
+  // The session's host and the record view.
+  std::int64_t NowUs() override;
+  void WakeAt(std::int64_t dueUs) override;
+  void CancelWake() override;
+  void ShowState(const performance::SessionState& state) override;
+  void ReleaseDevice() override;
+  void HoldDevice() override;
   void LineAppended(const std::string& line) override;
   void LineDeleted(int index) override;
   void LinesReplaced(const std::vector<std::string>& lines) override;
@@ -191,8 +158,6 @@ class KeyboardWindow : public platform::TForm,
 
   std::string documentToOpen_;
   int octaveShift_ = 0;
-  // A take's pause counter stopped by a right press (the window shows olive) until the next note.
-  bool pauseHeld_ = false;
   platform::MmResult deviceRefusal_ = platform::kMmNoError;  // the first one since the acquire
   bool deviceRefusalShown_ = false;
   // The scan code of the computer key whose note sounds; 0 when the note (if any) is the
@@ -202,6 +167,7 @@ class KeyboardWindow : public platform::TForm,
   performance::Recorder recorder_{document_};
   std::unique_ptr<performance::NotePlayer> notes_;
   std::unique_ptr<performance::Player> player_;
+  std::unique_ptr<performance::Session> session_;
 };
 
 }  // namespace melodan

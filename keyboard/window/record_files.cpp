@@ -7,9 +7,9 @@
 #include "keyboard/window/keyboard_window.h"
 #include "platform/core/error.h"
 #include "platform/core/exception.h"
-#include "platform/core/services.h"
 #include "platform/files/whole_file.h"
 #include "platform/ui/application.h"
+#include "platform/ui/window_system.h"
 
 namespace melodan {
 
@@ -65,12 +65,12 @@ void KeyboardWindow::FileInClick() {
         "演奏記録中の情報は失われます。\r\nファイル入力しますか？", platform::Application().Title,
         platform::mb::kYesNo | platform::mb::kIconWarning);
     if (answer != platform::mb::kIdYes) {
-      loopPlayButton->SetEnabled(true);
+      session_->RecordNotRead();
       return;
     }
   }
   if (!openDialog->Execute()) {
-    loopPlayButton->SetEnabled(true);
+    session_->RecordNotRead();
     return;
   }
   LoadRecordFile(openDialog->FileName);
@@ -107,9 +107,7 @@ void KeyboardWindow::LoadRecordFile(const std::string& path) {
   }
   recorder_.Loaded();
   document_.SetModified(false);
-  playButton->SetEnabled(true);
-  fileOutButton->SetEnabled(true);
-  loopPlayButton->SetEnabled(true);
+  session_->RecordRead();
 }
 
 // A file that is not taken leaves the record as a refused file does: the magic line alone.

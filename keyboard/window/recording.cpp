@@ -6,27 +6,19 @@
 namespace melodan {
 
 void KeyboardWindow::RecordClick() {
-  SetColor(colors::kGrey);
   SavedHeight = ClientHeight();
   SetClientHeight(280);
   sizeBar->SetVisible(false);
   deviceList->SetBounds(deviceList->Left(), deviceList->Top(), 0, 0);
   channelUpDown->SetVisible(false);
   volumeUpDown->SetVisible(false);
-  pauseHeld_ = false;
-  recorder_.StartTake(deviceList->DevN(), channelDisplay->Caption(), volumeDisplay->Caption());
+  session_->Record(deviceList->DevN(), channelDisplay->Caption(), volumeDisplay->Caption());
   // The take begins with the instrument that sounds, unless that is the list's first, which a
   // take plays without a line (as takes always have).
   if (const std::optional<std::uint8_t> program = ShownInstrument(); program && *program != 0) {
     recorder_.ProgramChosen(*program);
   }
   gapTimer->SetInterval(50);
-  recordButton->SetEnabled(false);
-  checkButton->SetEnabled(true);
-  playButton->SetEnabled(true);
-  fileInButton->SetEnabled(false);
-  loopPlayButton->SetEnabled(false);
-  loopStopButton->SetEnabled(false);
 }
 
 void KeyboardWindow::NoteTimerTick() { recorder_.NoteTick(); }

@@ -73,7 +73,7 @@ bool SimWindowSystem::RunOneDueThing() {
     return true;
   }
   if (TTimer::NextDue() <= now_) {
-    TTimer::FireDue(now_);
+    TTimer::FireDue(now_ * 1000);
     return true;
   }
   return false;

@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
-#include "platform/core/services.h"
 #include "platform/ui/application.h"
+#include "platform/ui/window_system.h"
 
 namespace platform {
 
@@ -26,36 +26,51 @@ TTimer::~TTimer() {
 }
 
 void TTimer::SetInterval(int ms) {
-  if (ms == interval_) return;
+  if (ms == interval_ && !once_) return;
+  once_ = false;
   interval_ = std::max(0, ms);
-  if (interval_ > 0) due_ = Windows().NowMs() + interval_;
+  // Periodic timers keep to whole milliseconds, as the platform's own timers do.
+  if (interval_ > 0) dueUs_ = (Windows().NowMs() + interval_) * 1000;
   Windows().TimersRescheduled();
 }
 
-std::int64_t TTimer::NextDue() {
+void TTimer::FireOnceAt(std::int64_t dueUs) {
+  interval_ = 0;
+  once_ = true;
+  dueUs_ = dueUs;
+  Windows().TimersRescheduled();
+}
+
+std::int64_t TTimer::NextDueUs() {
   std::int64_t next = std::numeric_limits<std::int64_t>::max();
   for (const TTimer* t : AllTimers()) {
-    if (t->interval_ > 0) next = std::min(next, t->due_);
+    if (t->Running()) next = std::min(next, t->dueUs_);
   }
   return next;
 }
 
-std::int64_t TTimer::NextDueUs() {
-  const std::int64_t due = NextDue();
-  return due == std::numeric_limits<std::int64_t>::max() ? due : due * 1000;
+std::int64_t TTimer::NextDue() {
+  const std::int64_t dueUs = NextDueUs();
+  return dueUs == std::numeric_limits<std::int64_t>::max() ? dueUs : (dueUs + 999) / 1000;
 }
 
-void TTimer::FireDue(std::int64_t now) {
+void TTimer::FireDue(std::int64_t nowUs) {
   // A handler may start, stop or destroy timers: work on a snapshot and check each again.
   const std::vector<TTimer*> snapshot = AllTimers();
+  const std::int64_t nowOnGridUs = nowUs / 1000 * 1000;
   bool ticked = false;
   for (TTimer* t : snapshot) {
     auto& timers = AllTimers();
     if (std::find(timers.begin(), timers.end(), t) == timers.end()) continue;
-    if (t->interval_ <= 0 || t->due_ > now) continue;
-    // One tick however late, like the platform's timer message; the grid keeps its phase.
-    t->due_ += t->interval_;
-    if (t->due_ <= now) t->due_ = now + t->interval_;
+    if (!t->Running() || t->dueUs_ > nowUs) continue;
+    if (t->once_) {
+      t->once_ = false;
+    } else {
+      // One tick however late, like the platform's timer message; the grid keeps its phase.
+      const std::int64_t periodUs = std::int64_t{t->interval_} * 1000;
+      t->dueUs_ += periodUs;
+      if (t->dueUs_ <= nowUs) t->dueUs_ = nowOnGridUs + periodUs;
+    }
     ticked = true;
     if (t->OnTimer) {
       try {

@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/core/services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/timer.h"
+#include "platform/ui/window_system.h"
 #include "platform/win32/peers/peer.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_system.h"
@@ -196,7 +196,7 @@ void Win32WindowSystem::ProcessMessages() {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
-  TTimer::FireDue(NowMs());
+  TTimer::FireDue(NowUs());
 }
 
 namespace {
@@ -232,7 +232,7 @@ void Win32WindowSystem::ArmPlatformTimer(std::int64_t dueMs) {
 }
 
 void Win32WindowSystem::PlatformTimerCame() {
-  TTimer::FireDue(NowMs());
+  TTimer::FireDue(NowUs());
   const std::int64_t due = TTimer::NextDue();
   if (due != std::numeric_limits<std::int64_t>::max()) {
     ArmPlatformTimer(due);

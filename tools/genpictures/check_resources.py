@@ -260,6 +260,22 @@ def help_page_is_well_formed_utf8_html():
         expect(ref in ids, f"link to missing #{ref}")
 
 
+@test
+def help_page_tells_of_every_way_to_play():
+    text = read("melodan_README.htm").decode("utf-8")
+    # The computer keys, the instrument list and touch, as the window names them.
+    for words in ("PageUp", "PageDown", "Esc", "<kbd>Z</kbd>", "<kbd>Q</kbd>", "音色（ＧＭ）",
+                  "タッチで強弱", ".mid"):
+        expect(words in text, f"the help page says nothing of {words}")
+    # Every key a record may hold is explained.
+    with open(os.path.join(RES, "..", "record", "record_format.h"), encoding="utf-8") as f:
+        header = f.read()
+    keys = re.findall(r'inline constexpr char k\w+\[\] = "(\w{7}=)";', header)
+    expect(len(keys) >= 8, f"record keys not found in record_format.h: {keys}")
+    for key in keys:
+        expect(f"<code>{key}</code>" in text, f"the help page does not explain {key}")
+
+
 def main():
     passed = failed = 0
     for t in TESTS:

@@ -15,6 +15,7 @@
 #include "platform/files/whole_file.h"
 #include "platform/ui/application.h"
 #include "platform/win32/platform.h"
+#include "tests/shared/named_component.h"
 
 namespace {
 
@@ -115,8 +116,9 @@ int main(int argc, char** argv) {
   platform::Application().ProcessMessages();
   const double after = Ms(std::chrono::steady_clock::now() - t0);
 
-  std::printf("lines in the view: %d (file %zu bytes, parsed %zu)\n", form->recordView->Count(),
-              bytes.size(), parsed.size());
+  std::printf("lines in the view: %d (file %zu bytes, parsed %zu)\n",
+              testing_support::Named<platform::TMemo>(*form, "recordView")->Count(), bytes.size(),
+              parsed.size());
   std::printf("read+convert only (reference): %.1f ms\n", reference);
   std::printf("read and show in the window:   %.1f ms (%.1fx the reference)\n", load,
               load / reference);

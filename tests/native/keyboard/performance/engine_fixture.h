@@ -1,9 +1,12 @@
 #pragma once
 // The performance engine without a window: a note creator whose messages are kept, the
-// document, the recorder and the player, and a host whose waits advance a clock of its own.
+// document, the recorder and the player, and a host with a millisecond clock of its own whose
+// alarm Drive() lets come, with whatever the test put between (the user's presses on a window
+// that goes on handling messages).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,29 +48,44 @@ class TimedReceiver final : public midipipe::TgMpReceivable {
 
 class EngineTest : public ::testing::Test, public melodan::performance::PlayerHost {
  public:
+  static constexpr std::int64_t kNoWake = -1;
+
   EngineTest() {
     creator->SetReceiver(receiver);
     creator->SetCh(13);
     creator->SetVel(100);
   }
 
-  // The wait of a run: the clock moves on, and whatever was due in it happens (the user's
-  // presses on a window that keeps handling messages).
-  void Wait(int ms) override {
-    waits.push_back(ms);
-    const std::int64_t end = clock + ms;
-    while (!due.empty() && due.front().first <= end) {
-      clock = due.front().first;
-      auto action = std::move(due.front().second);
-      due.erase(due.begin());
-      action();
-    }
-    clock = end;
+  std::int64_t NowUs() override { return clock * 1000; }
+  // Kept as the length of the wait in whole ms: a wait ends at the first millisecond past it.
+  void WakeAt(std::int64_t dueUs) override {
+    wakeMs = (dueUs + 999) / 1000;
+    waits.push_back(static_cast<int>(wakeMs - clock - 1));
   }
-  // `action` runs during the wait that covers `at`.
+  void CancelWake() override { wakeMs = kNoWake; }
+
+  // Lets the alarm come until none is set: the clock moves on, and whatever was due before
+  // each alarm happens first.
+  void Drive() {
+    while (wakeMs != kNoWake) {
+      while (!due.empty() && due.front().first <= wakeMs) {
+        clock = due.front().first;
+        auto action = std::move(due.front().second);
+        due.erase(due.begin());
+        action();
+      }
+      clock = std::max(clock, wakeMs);
+      wakeMs = kNoWake;
+      onWake();
+    }
+  }
+  // `action` runs at `at`, between the player's steps.
   void During(std::int64_t at, std::function<void()> action) {
     due.emplace_back(at, std::move(action));
   }
+
+  std::int64_t wakeMs = kNoWake;
+  std::function<void()> onWake = [this] { player.Due(); };
 
   platform::sim::SimPlatform sim;
   std::int64_t clock = 0;

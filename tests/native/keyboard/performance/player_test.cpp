@@ -1,5 +1,6 @@
-// The player without a window: the lines it plays, its waits scaled by the speed, a run that
-// stops, a loop, lines that stop it, and a record that grows during a run.
+// The player without a window: the lines it plays, its waits scaled by the speed and scheduled
+// on the host's alarm (it never waits itself), a run that stops, pauses, lines that stop it, and
+// a record that grows during a run.
 
 #include <string>
 #include <vector>
@@ -35,7 +36,12 @@ TEST_F(PlayerTest, PlaysNotesSettingsAndWaitsScaledBySpeed) {
     creator->SetCh(13);
     creator->SetNN(60);
     player.SetSpeedPercent(c.speed);
+    const std::int64_t start = clock;
     player.Run(1);
+    // The run returns at its first wait, with the alarm set past its end.
+    EXPECT_EQ(receiver->messages.size(), 0u);
+    EXPECT_EQ(wakeMs, start + c.waits[0] + 1);
+    Drive();
     EXPECT_EQ(waits, c.waits);
     // One note at a time: each note-on ends the sounding note first; a note-off line ends the
     // note last started whatever it names. Channel 5, velocity 90 from the record.
@@ -61,23 +67,37 @@ TEST_F(PlayerTest, AnUnreadableNumberStopsTheRunWithTheConversionMessage) {
     receiver->messages.clear();
     try {
       player.Run(1);
+      Drive();
       ADD_FAILURE() << "no error";
     } catch (const platform::Exception& error) {
       EXPECT_EQ(error.Message(), c.message);
     }
-    // The note goes on sounding: nothing after the line was played.
+    // The note goes on sounding: nothing after the line was played, nothing scheduled.
     EXPECT_EQ(receiver->messages.size(), 2u);
+    EXPECT_FALSE(player.Busy());
   }
 }
 
 TEST_F(PlayerTest, StopEndsTheRunBeforeItsNextLine) {
   Load({"yumekazeoto", "noteon_=60", "timer1_=1000", "noteoff=60", "noteon_=62", "noteoff=62"});
   During(500, [&] { player.Stop(); });
+  int ended = 0;
+  struct Ends : melodan::performance::PlayerListener {
+    int& count;
+    explicit Ends(int& c) : count(c) {}
+    void RunEnded() override { ++count; }
+    void PauseOver() override {}
+  } listener{ended};
+  player.SetListener(&listener);
   player.Run(1);
-  // The wait already begun is completed; nothing after it plays.
+  Drive();
+  // The wait already begun is completed (it ends at the first ms past it); nothing after it
+  // plays, and the end is told once.
   EXPECT_EQ(receiver->messages.size(), 2u);
-  EXPECT_EQ(clock, 1000);
+  EXPECT_EQ(clock, 1001);
   EXPECT_FALSE(player.Running());
+  EXPECT_EQ(ended, 1);
+  player.SetListener(nullptr);
 }
 
 TEST_F(PlayerTest, ARecordReadDuringARunIsPlayedOnFromTheCurrentLine) {
@@ -88,6 +108,7 @@ TEST_F(PlayerTest, ARecordReadDuringARunIsPlayedOnFromTheCurrentLine) {
     recorder.Loaded();
   });
   player.Run(1);
+  Drive();
   std::vector<int> started;
   for (std::uint32_t m : receiver->Messages()) {
     if ((m >> 16) != 0) started.push_back(static_cast<int>((m >> 8) & 0xFF));
@@ -95,21 +116,46 @@ TEST_F(PlayerTest, ARecordReadDuringARunIsPlayedOnFromTheCurrentLine) {
   EXPECT_EQ(started, (std::vector<int>{71, 72, 73}));
 }
 
-TEST_F(PlayerTest, LoopRunsPassesFourSecondsApartUntilStopped) {
-  Load({"yumekazeoto", "noteon_=60", "timer1_=100", "noteoff=60"});
-  std::vector<std::int64_t> passStarts;
-  player.Loop([&] {
-    passStarts.push_back(clock);
-    if (passStarts.size() == 3) During(clock + 2000, [&] { player.Stop(); });
-    player.Run(1);
-  });
-  EXPECT_EQ(passStarts, (std::vector<std::int64_t>{0, 4100, 8200}));
-  EXPECT_EQ(clock, 12300);  // the pause in which the stop came is waited out
+TEST_F(PlayerTest, EveryWaitLineYieldsAndTheNextBeginsWhenThePreviousLineEnded) {
+  // A wait of 0 and a negative one still give the window its turn; a late alarm is not made up
+  // (each wait counts from the moment it begins).
+  Load({"yumekazeoto", "timer2_=0", "noteon_=60", "timer1_=-50", "timer1_=100", "noteoff=60"});
+  onWake = [this] {
+    clock += 3;  // the alarm comes 3 ms late
+    player.Due();
+  };
+  player.Run(1);
+  Drive();
+  EXPECT_EQ(waits, (std::vector<int>{0, -50, 100}));
+  ASSERT_EQ(receiver->messages.size(), 3u);   // off (nothing sounding), on, off
+  EXPECT_EQ(receiver->messages[1].first, 4);  // after the wait of 0: 1 ms, then 3 late
+  EXPECT_EQ(receiver->messages[2].first - receiver->messages[1].first, 3 + 3 + 101);
+}
+
+TEST_F(PlayerTest, APauseIsToldToTheListenerAndAbandonCancelsIt) {
+  struct Pauses : melodan::performance::PlayerListener {
+    std::vector<std::int64_t> over;
+    const std::int64_t& clock;
+    explicit Pauses(const std::int64_t& c) : clock(c) {}
+    void RunEnded() override {}
+    void PauseOver() override { over.push_back(clock); }
+  } listener{clock};
+  player.SetListener(&listener);
+  player.Pause(4000);
+  EXPECT_TRUE(player.Busy());
+  Drive();
+  EXPECT_EQ(listener.over, (std::vector<std::int64_t>{4001}));
+  player.Pause(1500);
+  player.Abandon();
+  EXPECT_FALSE(player.Busy());
+  EXPECT_EQ(wakeMs, kNoWake);
+  player.SetListener(nullptr);
 }
 
 TEST_F(PlayerTest, ARecordOfTheMagicLineAloneEndsAtOnce) {
   Load({"yumekazeoto"});
   player.Run(1);
+  EXPECT_FALSE(player.Busy());
   EXPECT_TRUE(receiver->messages.empty());
   EXPECT_TRUE(waits.empty());
 }

@@ -17,7 +17,7 @@ constexpr std::uint16_t kPageUpScan = 0x149, kPageDownScan = 0x151, kEscapeScan 
 
 class ComputerKeysTest : public WindowTest {
  protected:
-  ComputerKeysTest() { Click(form->midiButton); }
+  ComputerKeysTest() { Click(ui.midiButton); }
   void Down(std::uint16_t scan, bool repeat = false) {
     sim.windows.KeyDown(*form, scan, 0x41, repeat);
     sim.windows.ProcessMessages();
@@ -44,15 +44,15 @@ class ComputerKeysTest : public WindowTest {
 
 TEST_F(ComputerKeysTest, OneNoteAtATimeAutoRepeatIgnoredNoSilentRetrigger) {
   Down(kZ);
-  EXPECT_EQ(form->noteDisplay->Caption(), "音程=60");
-  EXPECT_GT(form->keyboardImage->CurrentMark().width, 0);  // drawn pressed
-  Down(kZ, true);                                          // auto-repeat
+  EXPECT_EQ(ui.noteDisplay->Caption(), "音程=60");
+  EXPECT_GT(ui.keyboardImage->CurrentMark().width, 0);  // drawn pressed
+  Down(kZ, true);                                       // auto-repeat
   Down(kZ, true);
   Down(kX);  // a new key ends the sounding note
   Up(kZ);    // released while another sounds: nothing
   Down(kX, true);
   Up(kX);  // the sounding key's release ends it
-  EXPECT_EQ(form->keyboardImage->CurrentMark().width, 0);
+  EXPECT_EQ(ui.keyboardImage->CurrentMark().width, 0);
   Down(kC);
   Down(kQ);
   Up(kQ);  // returns to nothing though C is still held
@@ -63,19 +63,19 @@ TEST_F(ComputerKeysTest, OneNoteAtATimeAutoRepeatIgnoredNoSilentRetrigger) {
 }
 
 TEST_F(ComputerKeysTest, PageKeysShiftBothRowsWithinTheKeyboardAndShowIt) {
-  EXPECT_EQ(form->octaveDisplay->Caption(), "ｷｰ ｵｸﾀｰﾌﾞ ±0");
+  EXPECT_EQ(ui.octaveDisplay->Caption(), "ｷｰ ｵｸﾀｰﾌﾞ ±0");
   Special(kPageUpScan, platform::kVkPageUp);
   Special(kPageUpScan, platform::kVkPageUp);
-  EXPECT_EQ(form->octaveDisplay->Caption(), "ｷｰ ｵｸﾀｰﾌﾞ +2");
+  EXPECT_EQ(ui.octaveDisplay->Caption(), "ｷｰ ｵｸﾀｰﾌﾞ +2");
   sim.midi.events.clear();
   Down(kI);  // 84 + 24 = 108: off the keyboard, plays nothing and ends nothing
   Up(kI);
   Down(kQ);  // 96
   Up(kQ);
   for (int i = 0; i < 6; ++i) Special(kPageDownScan, platform::kVkPageDown);
-  EXPECT_EQ(form->octaveDisplay->Caption(), "ｷｰ ｵｸﾀｰﾌﾞ -3");  // no further than any key reaches
-  Down(kZ);                                                   // 24: nothing
-  Down(kQ);                                                   // 36: nothing
+  EXPECT_EQ(ui.octaveDisplay->Caption(), "ｷｰ ｵｸﾀｰﾌﾞ -3");  // no further than any key reaches
+  Down(kZ);                                                // 24: nothing
+  Down(kQ);                                                // 36: nothing
   Special(kPageUpScan, platform::kVkPageUp);
   Down(kQ);  // 48
   EXPECT_EQ(NoteEvents(), (std::vector<std::string>{"-60", "+96", "-96", "-96", "+48"}));
@@ -101,16 +101,16 @@ TEST_F(ComputerKeysTest, KeysTypeTextWhileAnEditFieldHasTheFocus) {
 
 TEST_F(ComputerKeysTest, EscapeAndTheDeviceReleaseSilenceEveryChannelUsed) {
   Down(kZ);
-  form->channelUpDown->UserStep(platform::TUDBtnType::btNext);  // channel 14
+  ui.channelUpDown->UserStep(platform::TUDBtnType::btNext);  // channel 14
   Down(kX);
   sim.midi.events.clear();
   Special(kEscapeScan, platform::kVkEscape);
   // All Notes Off and All Sound Off on channels 13 and 14.
   EXPECT_EQ(Notes(), (std::vector<std::uint32_t>{0x00007BBC, 0x000078BC, 0x00007BBD, 0x000078BD}));
   sim.midi.events.clear();
-  Click(form->midiButton);  // MIDI解放
+  Click(ui.midiButton);  // MIDI解放
   EXPECT_EQ(Notes(), (std::vector<std::uint32_t>{0x00007BBC, 0x000078BC, 0x00007BBD, 0x000078BD}));
-  EXPECT_FALSE(form->midiOut->Active());
+  EXPECT_FALSE(ui.midiOut->Active());
 }
 
 // With a drop-down list open (the instrument list), Escape still silences and goes on to the
@@ -132,7 +132,7 @@ TEST_F(ComputerKeysTest, EscapeWithAListOpenSilencesAndClosesTheList) {
 TEST_F(ComputerKeysTest, ATakeFromKeysIsByteForByteTheSameTakeFromTheMouse) {
   // The lines of each take, kept before the cancel takes them away again.
   std::vector<std::string> byMouse, byKeys;
-  Click(form->recordButton);
+  Click(ui.recordButton);
   for (int x : {145, 165, 185}) {  // C, D and E of the second octave
     sim.windows.Advance(120);
     Press(x, 60);
@@ -140,9 +140,9 @@ TEST_F(ComputerKeysTest, ATakeFromKeysIsByteForByteTheSameTakeFromTheMouse) {
     Release(x, 60);
   }
   byMouse = form->Document().Lines();
-  Click(form->checkButton);
-  Click(form->cancelButton);
-  Click(form->recordButton);
+  Click(ui.checkButton);
+  Click(ui.cancelButton);
+  Click(ui.recordButton);
   for (std::uint16_t scan : {kZ, kX, kC}) {
     sim.windows.Advance(120);
     Down(scan);

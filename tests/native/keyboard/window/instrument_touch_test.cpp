@@ -13,8 +13,8 @@ using testing_support::WindowTest;
 
 class InstrumentTouchTest : public WindowTest {
  protected:
-  InstrumentTouchTest() { Click(form->midiButton); }
-  void Choose(int program) { sim.windows.ChooseComboEntry(*form->instrumentList, program); }
+  InstrumentTouchTest() { Click(ui.midiButton); }
+  void Choose(int program) { sim.windows.ChooseComboEntry(*ui.instrumentList, program); }
   int LastVelocity() const {
     const std::vector<std::uint32_t> notes = Notes();
     for (auto it = notes.rbegin(); it != notes.rend(); ++it) {
@@ -25,11 +25,11 @@ class InstrumentTouchTest : public WindowTest {
 };
 
 TEST_F(InstrumentTouchTest, ProgramChangeGoesOutOnTheCurrentChannelAndIntoTheTake) {
-  EXPECT_EQ(form->instrumentList->Items().size(), 128u);
-  EXPECT_EQ(form->instrumentList->Items()[40], "41 Violin");
+  EXPECT_EQ(ui.instrumentList->Items().size(), 128u);
+  EXPECT_EQ(ui.instrumentList->Items()[40], "41 Violin");
   Choose(40);
   EXPECT_EQ(Notes().back(), 0x000028CCu);  // channel 13
-  Click(form->recordButton);
+  Click(ui.recordButton);
   Choose(73);  // flute
   Choose(71);  // clarinet: a run of choices leaves the last
   Press(145, 60);
@@ -40,7 +40,7 @@ TEST_F(InstrumentTouchTest, ProgramChangeGoesOutOnTheCurrentChannelAndIntoTheTak
   EXPECT_EQ(lines[4].rfind("timer2_=", 0), 0u);
   // Playback sends it again, on the channel in force.
   sim.midi.events.clear();
-  Click(form->checkButton);
+  Click(ui.checkButton);
   const auto played = Notes();
   EXPECT_NE(std::find(played.begin(), played.end(), 0x000047CCu), played.end());
 }
@@ -48,7 +48,7 @@ TEST_F(InstrumentTouchTest, ProgramChangeGoesOutOnTheCurrentChannelAndIntoTheTak
 TEST_F(InstrumentTouchTest, VelocityFollowsTheTouchOnlyWhenChosen) {
   Press(145, 60);
   EXPECT_EQ(LastVelocity(), 100);  // off by default: the volume
-  form->touchBox->UserToggled();
+  ui.touchBox->UserToggled();
   struct Case {
     int x, y, velocity;
   };
@@ -58,18 +58,18 @@ TEST_F(InstrumentTouchTest, VelocityFollowsTheTouchOnlyWhenChosen) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     Press(c.x, c.y);
     EXPECT_EQ(LastVelocity(), c.velocity);
-    EXPECT_EQ(form->volumeDisplay->Caption(), std::to_string(c.velocity));
+    EXPECT_EQ(ui.volumeDisplay->Caption(), std::to_string(c.velocity));
     Release(c.x, c.y);
   }
-  form->touchBox->UserToggled();  // off: back to the up-down's volume
-  EXPECT_EQ(form->volumeDisplay->Caption(), "100");
+  ui.touchBox->UserToggled();  // off: back to the up-down's volume
+  EXPECT_EQ(ui.volumeDisplay->Caption(), "100");
   Press(145, 0);
   EXPECT_EQ(LastVelocity(), 100);
 }
 
 TEST_F(InstrumentTouchTest, TouchVelocitiesAreRecordedAsVolumeLines) {
-  form->touchBox->UserToggled();
-  Click(form->recordButton);
+  ui.touchBox->UserToggled();
+  Click(ui.recordButton);
   Press(145, 69);
   Release(145, 69);
   Press(145, 69);  // the same velocity: no new line
@@ -90,28 +90,28 @@ namespace {
 // the list's first instrument and no choice has no program line, as takes always had.
 TEST_F(WindowTest, TheInstrumentShownIsSentToTheDeviceAndBeginsTheTake) {
   constexpr std::uint32_t kViolinOn13 = 0x000028CC;
-  sim.windows.ChooseComboEntry(*form->instrumentList, 40);  // before the device is acquired
+  sim.windows.ChooseComboEntry(*ui.instrumentList, 40);  // before the device is acquired
   EXPECT_TRUE(Notes().empty());
-  Click(form->midiButton);
+  Click(ui.midiButton);
   EXPECT_EQ(Notes(), std::vector<std::uint32_t>{kViolinOn13});
 
   sim.midi.events.clear();
-  sim.windows.ChooseComboEntry(*form->deviceList, 2);  // "Dev B"
+  sim.windows.ChooseComboEntry(*ui.deviceList, 2);  // "Dev B"
   EXPECT_EQ(Notes(), std::vector<std::uint32_t>{kViolinOn13});
 
-  Click(form->recordButton);
+  Click(ui.recordButton);
   Press(145, 60);
   Release(145, 60);
   const auto lines = LinesFrom(1);
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[3], "program=41");
   EXPECT_EQ(lines[4].rfind("timer2_=", 0), 0u);
-  Click(form->checkButton);
-  Click(form->confirmButton);
+  Click(ui.checkButton);
+  Click(ui.confirmButton);
 
-  sim.windows.ChooseComboEntry(*form->instrumentList, 0);  // the piano, outside a take
+  sim.windows.ChooseComboEntry(*ui.instrumentList, 0);  // the piano, outside a take
   sim.midi.events.clear();
-  Click(form->playButton);  // the record's program line is played after the list's instrument
+  Click(ui.playButton);  // the record's program line is played after the list's instrument
   const auto played = Notes();
   ASSERT_GE(played.size(), 2u);
   EXPECT_EQ(played[0], 0x000000CCu);
@@ -119,8 +119,8 @@ TEST_F(WindowTest, TheInstrumentShownIsSentToTheDeviceAndBeginsTheTake) {
 }
 
 TEST_F(WindowTest, ATakeWithTheFirstInstrumentHasNoProgramLine) {
-  Click(form->midiButton);
-  Click(form->recordButton);
+  Click(ui.midiButton);
+  Click(ui.recordButton);
   Press(145, 60);
   Release(145, 60);
   const auto lines = LinesFrom(1);

@@ -18,7 +18,7 @@ class PlaybackTest : public WindowTest {
   void SetRecord(std::vector<std::string> lines) {
     form->Document().Replace(std::move(lines));
     form->TakeRecorder().Loaded();
-    form->playButton->SetEnabled(true);
+    ui.playButton->SetEnabled(true);
   }
   static std::vector<std::int64_t> Gaps(
       const std::vector<std::pair<std::int64_t, std::uint32_t>>& t) {
@@ -34,8 +34,8 @@ TEST_F(PlaybackTest, CheckPlaysOnlyTheTakeAfterSilencingTheDevice) {
   RecordOneNote();
   sim.midi.events.clear();
   const std::int64_t start = sim.windows.NowMs();
-  Click(form->checkButton);
-  EXPECT_EQ(form->midiButton->Caption(), "MIDI解放");
+  Click(ui.checkButton);
+  EXPECT_EQ(ui.midiButton->Caption(), "MIDI解放");
   const auto timed = TimedNotes();
   // The list's instrument as the device is acquired again, then off (nothing sounding), on 60,
   // then off after 400 ms; channel 13: earlier takes not played.
@@ -51,18 +51,18 @@ TEST_F(PlaybackTest, CheckPlaysOnlyTheTakeAfterSilencingTheDevice) {
 
 TEST_F(PlaybackTest, ConfirmKeepsTheTakeAndCancelRemovesIt) {
   RecordOneNote();
-  Click(form->checkButton);
-  Click(form->cancelButton);  // cancel
+  Click(ui.checkButton);
+  Click(ui.cancelButton);  // cancel
   EXPECT_EQ(Lines(), (std::vector<std::string>{"yumekazeoto"}));
   EXPECT_EQ(form->TakeRecorder().LineCount(), 1);
   EXPECT_TRUE(form->Document().Modified());
   EXPECT_EQ(form->ClientHeight(), 120);
-  EXPECT_EQ(form->deviceList->Width(), 65);
+  EXPECT_EQ(ui.deviceList->Width(), 65);
   EXPECT_EQ(Masked(States(), "1000.1.1..."), "1000.1.1...");
   RecordOneNote();
-  Click(form->checkButton);
-  Click(form->confirmButton);  // confirm
-  EXPECT_EQ(form->recordView->Count(), 8);
+  Click(ui.checkButton);
+  Click(ui.confirmButton);  // confirm
+  EXPECT_EQ(ui.recordView->Count(), 8);
   EXPECT_EQ(form->TakeRecorder().TakeStart(), 8);
   EXPECT_EQ(Masked(States(), "1000.111..."), "1000.111...");
 }
@@ -70,7 +70,7 @@ TEST_F(PlaybackTest, ConfirmKeepsTheTakeAndCancelRemovesIt) {
 TEST_F(PlaybackTest, SpeedScalesEveryWait) {
   // The user moves the bar during the first, short wait; the waits after it are scaled.
   SetRecord({"yumekazeoto", "timer1_=10", "timer1_=400", "noteon_=60", "timer1_=50", "noteoff=60"});
-  form->loopPlayButton->SetEnabled(false);
+  ui.loopPlayButton->SetEnabled(false);
   struct Case {
     int speed;
     std::int64_t first, second;
@@ -79,8 +79,8 @@ TEST_F(PlaybackTest, SpeedScalesEveryWait) {
     SCOPED_TRACE(c.speed);
     sim.midi.events.clear();
     const std::int64_t start = sim.windows.NowMs();
-    sim.windows.After(5, [&] { form->speedBar->SetPosition(c.speed); });
-    Click(form->playButton);
+    sim.windows.After(5, [&] { ui.speedBar->SetPosition(c.speed); });
+    Click(ui.playButton);
     auto timed = TimedNotes();
     // The list's instrument as the run starts, off (nothing sounding) and on, then off.
     ASSERT_EQ(timed.size(), 4u);
@@ -88,19 +88,19 @@ TEST_F(PlaybackTest, SpeedScalesEveryWait) {
     timed.erase(timed.begin());
     EXPECT_EQ(timed[0].first - start, 11 + c.first);
     EXPECT_EQ(timed[2].first - timed[1].first, c.second);
-    EXPECT_EQ(form->speedBar->Position(), 100);
-    EXPECT_FALSE(form->speedBar->Enabled());
+    EXPECT_EQ(ui.speedBar->Position(), 100);
+    EXPECT_FALSE(ui.speedBar->Enabled());
   }
 }
 
 TEST_F(PlaybackTest, PlayAcquiresTheDeviceAndPlaysEveryTake) {
   SetRecord({"yumekazeoto", "mididrv=1", "channel=5", "noteon_=00060", "noteoff=00060"});
-  Click(form->playButton);
-  EXPECT_TRUE(form->midiOut->Active());
-  EXPECT_EQ(form->midiOut->DevN(), 0);     // mididrv= changes nothing
+  Click(ui.playButton);
+  EXPECT_TRUE(ui.midiOut->Active());
+  EXPECT_EQ(ui.midiOut->DevN(), 0);        // mididrv= changes nothing
   EXPECT_EQ(Notes().back(), 0x00003C94u);  // channel 5
   EXPECT_EQ(Masked(States(), "10001..1..1"), "10001..1..1");
-  EXPECT_EQ(form->channelDisplay->Caption(), "13");  // the display is not changed
+  EXPECT_EQ(ui.channelDisplay->Caption(), "13");  // the display is not changed
   sim.midi.events.clear();
   Press(145, 60);
   EXPECT_EQ(Notes().back(), 0x00643C94u);  // next key press sounds on the record's channel
@@ -108,27 +108,27 @@ TEST_F(PlaybackTest, PlayAcquiresTheDeviceAndPlaysEveryTake) {
 
 TEST_F(PlaybackTest, ConversionErrorShownByTheDefaultDisplay) {
   SetRecord({"yumekazeoto", "noteon_=00060", "", "noteoff=00060"});
-  sim.windows.At(sim.windows.NowMs() + 1, [&] { form->playButton->Click(); });
+  sim.windows.At(sim.windows.NowMs() + 1, [&] { ui.playButton->Click(); });
   sim.windows.Advance(10);
   ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
   EXPECT_EQ(sim.windows.shownBoxes[0].text, "'' は整数ではありません");
   EXPECT_EQ(form->Color(), colors::kMaroon);
-  EXPECT_FALSE(form->playButton->Enabled());
-  EXPECT_FALSE(form->checkButton->Enabled());
+  EXPECT_FALSE(ui.playButton->Enabled());
+  EXPECT_FALSE(ui.checkButton->Enabled());
   EXPECT_EQ(Notes().back(), 0x00643C9Cu);  // the note goes on sounding
 }
 
 TEST_F(PlaybackTest, LoopRepeatsWithPausesUntilStopped) {
   SetRecord({"yumekazeoto", "noteon_=60", "timer1_=100", "noteoff=60"});
-  Click(form->fileInButton);  // dialog cancelled: ループ再生 becomes usable
-  ASSERT_TRUE(form->loopPlayButton->Enabled());
+  Click(ui.fileInButton);  // dialog cancelled: ループ再生 becomes usable
+  ASSERT_TRUE(ui.loopPlayButton->Enabled());
   const std::int64_t t0 = sim.windows.NowMs();
   std::vector<platform::TColor> colours;
   for (int t : {50, 2000, 4150}) {
     sim.windows.At(t0 + t, [&] { colours.push_back(form->Color()); });
   }
-  sim.windows.At(t0 + 8300, [&] { form->loopStopButton->Click(); });
-  Click(form->loopPlayButton);
+  sim.windows.At(t0 + 8300, [&] { ui.loopStopButton->Click(); });
+  Click(ui.loopPlayButton);
   const auto timed = TimedNotes();
   // Passes at 0, 4101+, 8202+: three note-ons before the stop ended the loop.
   EXPECT_EQ(
@@ -142,11 +142,11 @@ TEST_F(PlaybackTest, LoopRepeatsWithPausesUntilStopped) {
 
 TEST_F(PlaybackTest, KeyPressedDuringPlaybackIsEndedByTheNextNoteOffLine) {
   SetRecord({"yumekazeoto", "noteon_=00060", "timer1_=1000", "noteoff=00060"});
-  Click(form->midiButton);
+  Click(ui.midiButton);
   sim.windows.After(500, [&] {
-    sim.windows.MouseDown(*form->keyboardImage, platform::TMouseButton::mbLeft, 285, 60);
+    sim.windows.MouseDown(*ui.keyboardImage, platform::TMouseButton::mbLeft, 285, 60);
   });
-  Click(form->playButton);
+  Click(ui.playButton);
   const auto notes = Notes();
   EXPECT_EQ(notes.back(), 0x0000489Cu);  // the user's 72 is what the record's note-off ends
 }
@@ -161,8 +161,8 @@ TEST_F(PlaybackTest, FileReadDuringPlayContinuesOverTheNewLines) {
   }
   SetRecord({"yumekazeoto", "timer1_=200", "noteon_=00060", "noteoff=00060"});
   sim.windows.dialogAnswers = {path};
-  sim.windows.After(100, [&] { form->fileInButton->Click(); });
-  Click(form->playButton);
+  sim.windows.After(100, [&] { ui.fileInButton->Click(); });
+  Click(ui.playButton);
   // After line 1 (the wait) the run goes on at index 2 of the new record: 64 off, 67 on/off.
   const auto notes = Notes();
   EXPECT_EQ(notes[notes.size() - 2], 0x0064439Cu);
@@ -170,9 +170,9 @@ TEST_F(PlaybackTest, FileReadDuringPlayContinuesOverTheNewLines) {
 }
 
 TEST_F(PlaybackTest, RecordHoldingOnlyTheMagicWordEndsAtOnce) {
-  form->playButton->SetEnabled(true);
+  ui.playButton->SetEnabled(true);
   const std::int64_t start = sim.windows.NowMs();
-  Click(form->playButton);
+  Click(ui.playButton);
   EXPECT_EQ(sim.windows.NowMs(), start);
   EXPECT_EQ(Notes(), std::vector<std::uint32_t>{0x000000CCu});  // only the list's instrument
 }

@@ -22,7 +22,7 @@ class RecordFilesTest : public WindowTest {
   }
   void Open(const std::string& path) {
     sim.windows.dialogAnswers = {path};
-    Click(form->fileInButton);
+    Click(ui.fileInButton);
   }
 };
 
@@ -35,7 +35,7 @@ TEST_F(RecordFilesTest, AcceptedFileBecomesTheConfirmedRecord) {
   EXPECT_EQ(form->TakeRecorder().LineCount(), 8);
   EXPECT_EQ(form->TakeRecorder().TakeStart(), 8);
   EXPECT_FALSE(form->Document().Modified());
-  EXPECT_EQ(form->recordView->Line(5), "noteon_=00060 . ド       オクタ=3");
+  EXPECT_EQ(ui.recordView->Line(5), "noteon_=00060 . ド       オクタ=3");
   EXPECT_EQ(Masked(States(), "1000111100."), "1000111100.");
   ASSERT_EQ(sim.windows.shownDialogs.size(), 1u);
   EXPECT_EQ(sim.windows.shownDialogs[0].defaultExt, "txt");
@@ -43,8 +43,8 @@ TEST_F(RecordFilesTest, AcceptedFileBecomesTheConfirmedRecord) {
             "テキスト・ファイル(*.txt)|*.txt|すべてのファイル(*.*)|*.*|MIDIファイル(*.mid)|*.mid");
   EXPECT_EQ(sim.windows.shownDialogs[0].filterIndex, 1);
   // Recording onto it: the take starts at index 8 and a check plays from there.
-  Click(form->recordButton);
-  EXPECT_EQ(form->recordView->Line(8), "mididrv=0");
+  Click(ui.recordButton);
+  EXPECT_EQ(ui.recordView->Line(8), "mididrv=0");
   EXPECT_EQ(form->TakeRecorder().TakeStart(), 8);
 }
 
@@ -58,7 +58,7 @@ TEST_F(RecordFilesTest, RefusedFilesLeaveOnlyTheMagicWord) {
   for (const auto& [what, bytes] : refused) {
     SCOPED_TRACE(what);
     sim.windows.shownBoxes.clear();
-    form->playButton->SetEnabled(false);
+    ui.playButton->SetEnabled(false);
     Open(Write("refused.txt", bytes));
     ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
     EXPECT_EQ(sim.windows.shownBoxes[0].text,
@@ -66,7 +66,7 @@ TEST_F(RecordFilesTest, RefusedFilesLeaveOnlyTheMagicWord) {
               "  (演奏を記録したファイルではない様なので、読み込みません)");
     EXPECT_EQ(Lines(), (std::vector<std::string>{"yumekazeoto"}));
     EXPECT_FALSE(form->Document().Modified());
-    EXPECT_FALSE(form->playButton->Enabled());
+    EXPECT_FALSE(ui.playButton->Enabled());
   }
 }
 
@@ -87,8 +87,8 @@ TEST_F(RecordFilesTest, OddButReadableFilesAreReadAsText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Open(Write("odd.txt", c.bytes));
-    EXPECT_EQ(form->recordView->Count(), c.lines);
-    EXPECT_EQ(form->recordView->Line(c.lines - 1), c.lastLine);
+    EXPECT_EQ(ui.recordView->Count(), c.lines);
+    EXPECT_EQ(ui.recordView->Line(c.lines - 1), c.lastLine);
     EXPECT_EQ(form->TakeRecorder().LineCount(), c.lines);
   }
 }
@@ -155,9 +155,9 @@ TEST_F(RecordFilesTest, DocumentFromTheCommandLineOpensAfterStartUp) {
 TEST_F(RecordFilesTest, ModifiedRecordAsksAndNoKeepsIt) {
   form->Document().Append("noteon_=00060");
   sim.windows.boxAnswers = {platform::mb::kIdNo};
-  Click(form->fileInButton);
-  EXPECT_EQ(form->recordView->Count(), 2);
-  EXPECT_TRUE(form->loopPlayButton->Enabled());
+  Click(ui.fileInButton);
+  EXPECT_EQ(ui.recordView->Count(), 2);
+  EXPECT_TRUE(ui.loopPlayButton->Enabled());
   EXPECT_EQ(sim.windows.shownBoxes[0].text,
             "演奏記録中の情報は失われます。\r\nファイル入力しますか？");
 }
@@ -165,22 +165,22 @@ TEST_F(RecordFilesTest, ModifiedRecordAsksAndNoKeepsIt) {
 TEST_F(RecordFilesTest, MissingFileReportsTheErrorAndLeavesTheViewEmpty) {
   const std::string path = testing::TempDir() + "/does-not-exist.txt";
   sim.windows.dialogAnswers = {path};
-  form->playButton->SetEnabled(false);
-  sim.windows.After(0, [&] { form->fileInButton->Click(); });
+  ui.playButton->SetEnabled(false);
+  sim.windows.After(0, [&] { ui.fileInButton->Click(); });
   sim.windows.Advance(1);
   ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
   EXPECT_EQ(sim.windows.shownBoxes[0].text, "ﾌｧｲﾙ " + path + " は開けません");
-  EXPECT_EQ(form->recordView->Count(), 0);
+  EXPECT_EQ(ui.recordView->Count(), 0);
   EXPECT_EQ(form->TakeRecorder().LineCount(), 1);
-  EXPECT_FALSE(form->loopPlayButton->Enabled());
+  EXPECT_FALSE(ui.loopPlayButton->Enabled());
 }
 
 TEST_F(RecordFilesTest, UnwritableFileKeepsTheModifiedFlag) {
   form->Document().SetModified(true);
   const std::string path = testing::TempDir() + "/no-such-folder/x.txt";
   sim.windows.dialogAnswers = {path};
-  form->fileOutButton->SetEnabled(true);
-  sim.windows.After(0, [&] { form->fileOutButton->Click(); });
+  ui.fileOutButton->SetEnabled(true);
+  sim.windows.After(0, [&] { ui.fileOutButton->Click(); });
   sim.windows.Advance(1);
   ASSERT_EQ(sim.windows.shownBoxes.size(), 1u);
   EXPECT_EQ(sim.windows.shownBoxes[0].text, "ﾌｧｲﾙ " + path + " を作成できません");
@@ -192,7 +192,7 @@ TEST_F(RecordFilesTest, WrittenRecordReadsBackTheSame) {
   form->Document().Append("channel=   5");
   const std::string out = testing::TempDir() + "/saved.txt";
   sim.windows.dialogAnswers = {out};
-  Click(form->fileOutButton);
+  Click(ui.fileOutButton);
   EXPECT_FALSE(form->Document().Modified());
   std::ifstream in(out, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -212,7 +212,7 @@ TEST_F(RecordFilesTest, RecordsGoToMidiFilesAndComeBack) {
     const std::string out = testing::TempDir() + "/" + name;
     sim.windows.dialogAnswers = {out};
     form->Document().SetModified(true);
-    Click(form->fileOutButton);
+    Click(ui.fileOutButton);
     EXPECT_FALSE(form->Document().Modified());
     std::ifstream in(out, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
@@ -246,16 +246,16 @@ TEST_F(RecordFilesTest, AFileFromElsewhereTellsWhichTrackItTook) {
   const std::string file = std::string("MThd\x00\x00\x00\x06\x00\x01\x00\x02\x00\x60", 14) +
                            track(0x99, {80, 82, 84, 86}) + track(0x90, {72, 74});
   Open(Write("song.mid", file));
-  EXPECT_EQ(form->noteDisplay->Caption(), "ﾄﾗｯｸ 2");
+  EXPECT_EQ(ui.noteDisplay->Caption(), "ﾄﾗｯｸ 2");
   std::vector<std::string> notes;
   for (const std::string& line : Lines()) {
     if (line.rfind("noteon_=", 0) == 0) notes.push_back(line.substr(0, 13));
   }
   EXPECT_EQ(notes, (std::vector<std::string>{"noteon_=00072", "noteon_=00074"}));
   Open(Write("one.txt", kOneNote));
-  form->noteDisplay->SetCaption("");
+  ui.noteDisplay->SetCaption("");
   Open(Write("ours.mid", melodan::midifile::RecordToMidi(Lines())));
-  EXPECT_EQ(form->noteDisplay->Caption(), "");
+  EXPECT_EQ(ui.noteDisplay->Caption(), "");
 }
 
 TEST_F(RecordFilesTest, ABrokenMidiFileGetsOneBoxAndLeavesTheMagicWord) {
@@ -272,15 +272,15 @@ TEST_F(RecordFilesTest, ABrokenMidiFileGetsOneBoxAndLeavesTheMagicWord) {
 }
 
 TEST_F(RecordFilesTest, TouchUpMakesTheRecordEditableAndShowsHelp) {
-  Click(form->recordButton);
-  Click(form->touchUpButton);
-  EXPECT_FALSE(form->recordView->ReadOnly());
-  EXPECT_TRUE(form->helpPanel->Visible());
-  EXPECT_FALSE(form->touchUpButton->Enabled());
+  Click(ui.recordButton);
+  Click(ui.touchUpButton);
+  EXPECT_FALSE(ui.recordView->ReadOnly());
+  EXPECT_TRUE(ui.helpPanel->Visible());
+  EXPECT_FALSE(ui.touchUpButton->Enabled());
   // Deleting a line above the take shifts it against TakeStart: the check starts one late.
   auto lines = Lines();
   lines.erase(lines.begin());
-  form->recordView->UserEdited(lines);
+  ui.recordView->UserEdited(lines);
   EXPECT_TRUE(form->Document().Modified());
   EXPECT_EQ(form->TakeRecorder().TakeStart(), 1);
 }

@@ -14,7 +14,7 @@ class RecordingTest : public WindowTest {
   // Runs the virtual clock to `t` ms after the take started.
   void At(std::int64_t t) { sim.windows.Advance(t - (sim.windows.NowMs() - start_)); }
   void StartTake() {
-    Click(form->recordButton);
+    Click(ui.recordButton);
     start_ = sim.windows.NowMs();
   }
   std::int64_t start_ = 0;
@@ -24,8 +24,8 @@ TEST_F(RecordingTest, TakeWritesSettingsPausesNotesAndLengths) {
   StartTake();
   EXPECT_EQ(form->Color(), colors::kGrey);
   EXPECT_EQ(form->ClientHeight(), 280);
-  EXPECT_FALSE(form->sizeBar->Visible());
-  EXPECT_EQ(form->deviceList->Width(), 0);
+  EXPECT_FALSE(ui.sizeBar->Visible());
+  EXPECT_EQ(ui.deviceList->Width(), 0);
   EXPECT_FALSE(form->Document().Modified());  // the three setting lines alone do not count
   At(820);
   Press(145, 60);  // C4 = 60
@@ -48,7 +48,7 @@ TEST_F(RecordingTest, LongPausesAreCappedAt60050) {
   StartTake();
   At(70000);
   Press(145, 60);
-  EXPECT_EQ(form->recordView->Line(4), "timer2_=60050");
+  EXPECT_EQ(ui.recordView->Line(4), "timer2_=60050");
 }
 
 TEST_F(RecordingTest, RightPressStopsThePauseCounterUntilTheNextPress) {
@@ -64,23 +64,22 @@ TEST_F(RecordingTest, RightPressStopsThePauseCounterUntilTheNextPress) {
   EXPECT_EQ(form->Color(), colors::kOlive);
   Press(145, 60);
   EXPECT_EQ(form->Color(), colors::kGrey);
-  EXPECT_EQ(form->recordView->Line(8), "timer2_=250");  // release to right press: 220 ms, 4 ticks
+  EXPECT_EQ(ui.recordView->Line(8), "timer2_=250");  // release to right press: 220 ms, 4 ticks
   Release(0, 0, TMouseButton::mbRight);
-  EXPECT_EQ(form->recordView->Count(), 10);
+  EXPECT_EQ(ui.recordView->Count(), 10);
 }
 
 TEST_F(RecordingTest, SettingChangesAppendOrReplaceTheLastLine) {
   StartTake();
-  form->volumeUpDown->UserStep(
-      platform::TUDBtnType::btNext);  // replaces the take's own volume line
+  ui.volumeUpDown->UserStep(platform::TUDBtnType::btNext);  // replaces the take's own volume line
   EXPECT_EQ(LinesFrom(1), (std::vector<std::string>{"mididrv=0", "channel=13", "vel____=101"}));
-  for (int i = 0; i < 4; ++i) form->channelUpDown->UserStep(platform::TUDBtnType::btPrev);
+  for (int i = 0; i < 4; ++i) ui.channelUpDown->UserStep(platform::TUDBtnType::btPrev);
   EXPECT_EQ(LinesFrom(1),
             (std::vector<std::string>{"mididrv=0", "channel=13", "vel____=101", "channel=9"}));
   EXPECT_EQ(form->TakeRecorder().LineCount(), 5);
-  sim.windows.ChooseComboEntry(*form->deviceList, 0);  // the mapper
-  EXPECT_EQ(form->recordView->Line(5), "mididrv=-1");
-  EXPECT_EQ(form->midiOut->DevN(), -1);
+  sim.windows.ChooseComboEntry(*ui.deviceList, 0);  // the mapper
+  EXPECT_EQ(ui.recordView->Line(5), "mididrv=-1");
+  EXPECT_EQ(ui.midiOut->DevN(), -1);
   EXPECT_EQ(form->TakeRecorder().LineCount(), 6);
 }
 
@@ -97,7 +96,7 @@ TEST_F(RecordingTest, TimersCountWithoutRecordingToo) {
   Release(145, 60);
   sim.windows.Advance(61 * 1000);
   EXPECT_EQ(form->TakeRecorder().GapTicks(), 1200);  // stops counting at 1200
-  EXPECT_EQ(form->recordView->Count(), 1);
+  EXPECT_EQ(ui.recordView->Count(), 1);
 }
 
 }  // namespace

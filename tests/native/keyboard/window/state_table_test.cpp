@@ -16,8 +16,8 @@ class StateTableTest : public WindowTest {
   void LoadConfirmedRecord() {
     form->Document().Replace({"yumekazeoto", "noteon_=60", "timer1_=100", "noteoff=60"});
     form->TakeRecorder().Loaded();
-    form->playButton->SetEnabled(true);
-    form->loopPlayButton->SetEnabled(true);
+    ui.playButton->SetEnabled(true);
+    ui.loopPlayButton->SetEnabled(true);
   }
   // States at `ms` after now, while whatever runs then is in progress.
   void CaptureAt(std::int64_t ms, std::string& into, platform::TColor* colour = nullptr) {
@@ -39,7 +39,7 @@ TEST_F(StateTableTest, EachActionSetsItsRow) {
       {"start-up", [](StateTableTest& t) { return t.States(); }, "10000100001"},
       {"記録",
        [](StateTableTest& t) {
-         t.Click(t.form->recordButton);
+         t.Click(t.ui.recordButton);
          return t.States();
        },
        "01..1.00..."},
@@ -48,30 +48,30 @@ TEST_F(StateTableTest, EachActionSetsItsRow) {
          t.RecordOneNote();
          std::string during;
          t.CaptureAt(100, during);
-         t.Click(t.form->checkButton);
+         t.Click(t.ui.checkButton);
          return during;
        },
        ".0000.....0"},
       {"end of a 確認 run",
        [](StateTableTest& t) {
          t.RecordOneNote();
-         t.Click(t.form->checkButton);
+         t.Click(t.ui.checkButton);
          return t.States();
        },
        ".1111.....1"},
       {"確定",
        [](StateTableTest& t) {
          t.RecordOneNote();
-         t.Click(t.form->checkButton);
-         t.Click(t.form->confirmButton);
+         t.Click(t.ui.checkButton);
+         t.Click(t.ui.confirmButton);
          return t.States();
        },
        "1000.111..."},
       {"取消",
        [](StateTableTest& t) {
          t.RecordOneNote();
-         t.Click(t.form->checkButton);
-         t.Click(t.form->cancelButton);
+         t.Click(t.ui.checkButton);
+         t.Click(t.ui.cancelButton);
          return t.States();
        },
        "1000.1.1..."},
@@ -80,21 +80,21 @@ TEST_F(StateTableTest, EachActionSetsItsRow) {
          t.LoadConfirmedRecord();
          std::string during;
          t.CaptureAt(50, during);
-         t.Click(t.form->playButton);
+         t.Click(t.ui.playButton);
          return during;
        },
        "00000..0.10"},
       {"再生 after its run, take pending",
        [](StateTableTest& t) {
          t.RecordOneNote();
-         t.Click(t.form->playButton);
+         t.Click(t.ui.playButton);
          return t.States();
        },
        "01..0....01"},
       {"再生 after its run, no take pending",
        [](StateTableTest& t) {
          t.LoadConfirmedRecord();
-         t.Click(t.form->playButton);
+         t.Click(t.ui.playButton);
          return t.States();
        },
        "10..1..1.01"},
@@ -103,8 +103,8 @@ TEST_F(StateTableTest, EachActionSetsItsRow) {
          t.LoadConfirmedRecord();
          std::string during;
          t.CaptureAt(50, during);
-         t.sim.windows.After(200, [&t] { t.form->loopStopButton->Click(); });
-         t.Click(t.form->loopPlayButton);
+         t.sim.windows.After(200, [&t] { t.ui.loopStopButton->Click(); });
+         t.Click(t.ui.loopPlayButton);
          return during;
        },
        "00000000110"},
@@ -113,38 +113,36 @@ TEST_F(StateTableTest, EachActionSetsItsRow) {
          t.LoadConfirmedRecord();
          std::string during;
          t.CaptureAt(2000, during);
-         t.sim.windows.After(2100, [&t] { t.form->loopStopButton->Click(); });
-         t.Click(t.form->loopPlayButton);
+         t.sim.windows.After(2100, [&t] { t.ui.loopStopButton->Click(); });
+         t.Click(t.ui.loopPlayButton);
          return during;
        },
        "00..000011."},
       {"end of the loop",
        [](StateTableTest& t) {
          t.LoadConfirmedRecord();
-         t.sim.windows.After(10, [&t] { t.form->loopStopButton->Click(); });
-         t.Click(t.form->loopPlayButton);
+         t.sim.windows.After(10, [&t] { t.ui.loopStopButton->Click(); });
+         t.Click(t.ui.loopPlayButton);
          return t.States();
        },
        "10001101000"},
       {"file dialog cancelled",
        [](StateTableTest& t) {
-         t.Click(t.form->fileInButton);
+         t.Click(t.ui.fileInButton);
          return t.States();
        },
        "10000101001"},
       {"file rejected",
        [](StateTableTest& t) {
          t.sim.windows.dialogAnswers = {"/dev/null"};
-         t.Click(t.form->fileInButton);
+         t.Click(t.ui.fileInButton);
          return t.States();
        },
        "10000100001"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.action);
-    form.reset();
-    form = std::make_unique<melodan::KeyboardWindow>(nullptr);
-    form->Show();
+    Open();
     const std::string actual = row.scenario(*this);
     EXPECT_EQ(Masked(actual, row.expected), row.expected) << "actual " << actual;
   }
@@ -156,11 +154,11 @@ TEST_F(StateTableTest, ColoursFollowTheSituation) {
   RecordOneNote();
   EXPECT_EQ(form->Color(), colors::kGrey);
   CaptureAt(1000, ignored, &during);
-  Click(form->checkButton);
+  Click(ui.checkButton);
   EXPECT_EQ(during, colors::kPurple);
   EXPECT_EQ(form->Color(), colors::kNavy);
   CaptureAt(10, ignored, &during);
-  Click(form->playButton);
+  Click(ui.playButton);
   EXPECT_EQ(during, colors::kMaroon);
 }
 

@@ -11,6 +11,7 @@
 #include "keyboard/window/keyboard_window.h"
 #include "platform/sim/platform.h"
 #include "platform/ui/application.h"
+#include "tests/shared/named_component.h"
 
 namespace testing_support {
 
@@ -23,40 +24,58 @@ class WindowTest : public ::testing::Test {
   WindowTest() {
     sim.midi.SetDevices({"Dev A", "Dev B"}, true);
     platform::Application().Restart();
-    form = std::make_unique<KeyboardWindow>(nullptr);
-    form->Show();
-    sim.windows.ProcessMessages();
+    Open();
   }
   ~WindowTest() override { form.reset(); }
 
+  // A new window in place of the one there is, shown, with `ui` pointing at its controls.
+  void Open() {
+    form.reset();
+    form = std::make_unique<KeyboardWindow>(nullptr);
+    FindKeyboardControls(*form, ui);
+    ui.noteCreator = Named<midipipe::TgMpCreateNote>(*form, "noteCreator");
+    ui.midiOut = Named<midipipe::TgMpdMidiOut>(*form, "midiOut");
+    form->Show();
+    sim.windows.ProcessMessages();
+  }
+
   // A click the user makes: only an enabled, visible button can be clicked. It is handled
-  // like a message, so an error it raises goes to the default display.
+  // like a message, so an error it raises goes to the default display. What it sets going
+  // (playback, the close) is carried on to its end, with whatever the test scheduled meanwhile.
   void Click(platform::TButton* button) {
     ASSERT_TRUE(button->Enabled()) << button->Caption() << " is disabled";
     ASSERT_TRUE(button->Visible()) << button->Caption() << " is hidden";
     sim.windows.After(0, [button] { button->Click(); });
     sim.windows.ProcessMessages();
+    Settle();
+  }
+  // Lets the virtual clock run until neither playback nor the close is under way (at most an
+  // hour of it, so that a loop nobody stops fails the test instead of hanging it).
+  void Settle() {
+    const std::int64_t limit = sim.windows.NowMs() + 3600 * 1000;
+    while (form && form->Busy() && sim.windows.NowMs() < limit) sim.windows.HandleMessage();
+    ASSERT_FALSE(form && form->Busy()) << "still busy after an hour";
   }
   // Presses and releases on the keyboard picture, processed at once.
   void Press(int x, int y, TMouseButton b = TMouseButton::mbLeft) {
-    sim.windows.MouseDown(*form->keyboardImage, b, x, y);
+    sim.windows.MouseDown(*ui.keyboardImage, b, x, y);
     sim.windows.ProcessMessages();
   }
   void Release(int x, int y, TMouseButton b = TMouseButton::mbLeft) {
-    sim.windows.MouseUp(form->keyboardImage, b, x, y);
+    sim.windows.MouseUp(ui.keyboardImage, b, x, y);
     sim.windows.ProcessMessages();
   }
   // Starts a take and plays note 60 once: a pause of `pauseMs`, the key held `holdMs`.
   void RecordOneNote(int pauseMs, int holdMs) {
-    Click(form->recordButton);
+    Click(ui.recordButton);
     sim.windows.Advance(pauseMs);
     Press(145, 60);
     sim.windows.Advance(holdMs);
     Release(145, 60);
   }
-  std::vector<std::string> Lines() const { return form->recordView->Lines(); }
+  std::vector<std::string> Lines() const { return ui.recordView->Lines(); }
   std::vector<std::string> LinesFrom(int index) const {
-    const auto& all = form->recordView->Lines();
+    const auto& all = ui.recordView->Lines();
     return std::vector<std::string>(all.begin() + index, all.end());
   }
   std::vector<std::uint32_t> Notes() const { return sim.midi.ShortMessages(); }
@@ -72,14 +91,14 @@ class WindowTest : public ::testing::Test {
   // Enabled states in the order 記録 確認 確定 取消 再生 ﾌｧｲﾙ入力 ﾌｧｲﾙ出力 ループ再生 ループ停止
   // speed-bar device-list+up-downs, as '1' (on) and '0' (off).
   std::string States() const {
-    const platform::TControl* controls[] = {
-        form->recordButton,   form->checkButton,  form->confirmButton, form->cancelButton,
-        form->playButton,     form->fileInButton, form->fileOutButton, form->loopPlayButton,
-        form->loopStopButton, form->speedBar,     form->deviceList};
+    const platform::TControl* controls[] = {ui.recordButton,  ui.checkButton,    ui.confirmButton,
+                                            ui.cancelButton,  ui.playButton,     ui.fileInButton,
+                                            ui.fileOutButton, ui.loopPlayButton, ui.loopStopButton,
+                                            ui.speedBar,      ui.deviceList};
     std::string out;
     for (const platform::TControl* c : controls) out += c->Enabled() ? '1' : '0';
-    const bool updowns = form->channelUpDown->Enabled() && form->volumeUpDown->Enabled();
-    if (updowns != form->deviceList->Enabled()) out.back() = '?';
+    const bool updowns = ui.channelUpDown->Enabled() && ui.volumeUpDown->Enabled();
+    if (updowns != ui.deviceList->Enabled()) out.back() = '?';
     return out;
   }
   // Compares with a row where '.' means unchanged (not compared).
@@ -91,8 +110,15 @@ class WindowTest : public ::testing::Test {
     return out;
   }
 
+  // The window's controls and its pipe, found by their names.
+  struct Controls : melodan::KeyboardControls {
+    midipipe::TgMpCreateNote* noteCreator = nullptr;
+    midipipe::TgMpdMidiOut* midiOut = nullptr;
+  };
+
   platform::sim::SimPlatform sim;
   std::unique_ptr<KeyboardWindow> form;
+  Controls ui;
 };
 
 }  // namespace testing_support
