@@ -5,7 +5,7 @@ set -e
 cd "$(dirname "$0")/.."
 packages="cmake ninja-build g++ clang libclang-rt-14-dev clang-format libgtest-dev googletest libbenchmark-dev python3
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 xvfb xauth fonts-ipafont-gothic locales
-  fonts-ipafont-mincho imagemagick x11-utils xdotool mscompress liblnk-utils python3-mido midicsv nettle-dev icoutils
+  fonts-ipafont-mincho imagemagick x11-utils xdotool mscompress liblnk-utils python3-mido midicsv openttd-openmsx planetblupi-music-midi nettle-dev icoutils
   xorriso osslsigncode openssl time"
 missing=""
 for p in $packages; do

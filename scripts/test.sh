@@ -6,9 +6,10 @@
 # one, unattended, under faults (a full drive, files held open, a damaged disk) and beside the
 # other width's packages, the shipped programs stripped with their debug files beside them and
 # SETUP.EXE's size, the formatting, layering and resource checks, the making of Melodan's setup
-# disk and its check by KaedeDisk, our MIDI files against mido and midicsv, our SZDD files
-# against mscompress and msexpand, disk sets made by KaedeDisk natively and under Wine, and brief
-# fuzzing of the readers of outside input and of the SZDD encoder.
+# disk and its check by KaedeDisk, our MIDI files against mido and midicsv, real MIDI files made
+# into records one note at a time, our SZDD files against mscompress and msexpand, disk sets made
+# by KaedeDisk natively and under Wine, and brief fuzzing of the readers of outside input and of
+# the SZDD encoder.
 set -e
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -58,6 +59,9 @@ done
 
 echo "== MIDI files against readers and writers we did not write (mido, midicsv)"
 python3 tests/interop/test_midi_interop.py
+
+echo "== Real MIDI files made into records, one note at a time (openttd-openmsx, planetblupi-music-midi)"
+python3 tests/interop/test_midi_melody.py
 
 echo "== SZDD files against mscompress and msexpand"
 python3 tests/interop/test_szdd_interop.py

@@ -10,8 +10,8 @@
 // comes back line for line.
 //
 // Reading takes any format 0, 1 or 2 file. A file named like a record gives its lines back; any
-// other gives its melody track (see MidiToRecord) played one at a time, as the keyboard would have
-// recorded it. Nothing is thrown: a file that cannot be read gives a one-line message.
+// other gives its melody track (see MidiToRecord) played one note at a time, as the keyboard would
+// have recorded it. Nothing is thrown: a file that cannot be read gives a one-line message.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +38,7 @@ struct TrackSummary {
   int lowest = -1;             // note range, −1 without notes
   int highest = -1;
   std::uint64_t fromMiddleC = 0;  // note-ons of note 60 and above
+  bool ours = false;              // named like a record: a track that RecordToMidi wrote
   bool Percussion() const { return notes > 0 && channels == (1u << 9); }
 };
 
@@ -55,6 +56,24 @@ struct MidiReadResult {
 // with notes that are not all on channel 10 (percussion), the one with the most notes from
 // middle C (60) up, then the one with more notes, then the earlier one; a file of percussion
 // only gives its first track with notes. A track number (1 for the first chunk) takes that track.
+//
+// Another program's track becomes what the keyboard would have recorded had its tune been played
+// on it, one key at a time: the highest sounding note, decided moment by moment (a millisecond).
+//  - A note that begins above the sounding one takes over: the sounding one ends there (its
+//    length and note-off lines), then comes the new one's note-on. A note that begins below it,
+//    or under the top note of a chord, is not heard then.
+//  - When the sounding note ends, the highest of the notes still held that began after it began
+//    follows at once (a melody played legato downwards: each note ends after the next begins);
+//    notes held from before it began were an accompaniment under it, and the record rests.
+//  - A note struck again starts again. A note that ends in the moment it begins never sounds; a
+//    note still held when the track ends is released there.
+//  - Channel 10 (percussion) is left out altogether, unless every note of the track is on it (a
+//    file of percussion only, or such a track asked for): then its rhythm is the record, each
+//    hit taking over from the one before whatever its pitch.
+//  - Only between notes, never while one sounds: "channel=" when the next note is on another
+//    channel, "program=" (1..128) when the file changed that channel's program since the record
+//    last set it, "vel____=" when the velocity changes. Controllers, pitch bends, aftertouch,
+//    system exclusive and meta events are left out and counted in `dropped`.
 MidiReadResult MidiToRecord(std::string_view bytes, std::size_t maxLines, int track = 0);
 
 }  // namespace melodan::midifile

@@ -16,9 +16,8 @@ flags="-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recov
 clang++ $flags -o "$out/record_fuzz" "$root/tests/fuzz/record_fuzz.cpp" \
   "$root/keyboard/record/record_format.cpp" "$root/keyboard/record/help_text.cpp" \
   "$root/platform/sim/text.cpp" "$root/platform/core/text.cpp"
-clang++ $flags -o "$out/midi_fuzz" "$root/tests/fuzz/midi_file_fuzz.cpp" \
-  "$root/keyboard/record/midi_file_reader.cpp" "$root/keyboard/record/midi_file_writer.cpp" \
-  "$root/keyboard/record/record_format.cpp" "$root/keyboard/record/help_text.cpp" \
+# The whole of keyboard/record: the MIDI file's reading, track choice and record building.
+clang++ $flags -o "$out/midi_fuzz" "$root/tests/fuzz/midi_file_fuzz.cpp" "$root"/keyboard/record/*.cpp \
   "$root/platform/sim/text.cpp" "$root/platform/core/text.cpp"
 clang++ $flags -o "$out/szdd_fuzz" "$root/tests/fuzz/szdd_fuzz.cpp" "$root/platform/files/lz/szdd.cpp"
 clang++ $flags -o "$out/szdd_encode_fuzz" "$root/tests/fuzz/szdd_encode_fuzz.cpp" \

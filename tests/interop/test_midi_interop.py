@@ -149,7 +149,7 @@ def mido_file_read_by_us(work):
         mido.Message("control_change", channel=4, control=7, value=90, time=0),
         mido.Message("note_on", channel=4, note=72, velocity=80, time=240),       # 300 ms
         mido.Message("note_on", channel=4, note=76, velocity=80, time=240),       # 600 ms, cuts 72
-        mido.Message("note_off", channel=4, note=72, velocity=64, time=240),      # dropped
+        mido.Message("note_off", channel=4, note=72, velocity=64, time=240),      # ended already
         mido.Message("pitchwheel", channel=4, pitch=100, time=0),
         mido.Message("note_off", channel=4, note=76, velocity=64, time=240),      # 1200 ms
         mido.Message("note_on", channel=4, note=79, velocity=100, time=480),      # 1500 ms
@@ -162,13 +162,13 @@ def mido_file_read_by_us(work):
     run = convert(source, target)
     check("mido file: converted", run.returncode, 0)
     check("mido file: record lines", read_record(target), [
-        "yumekazeoto", "channel=5", "vel____=80",
-        "timer2_=300", note_on(72), "timer2_=300", note_on(76), "timer1_=600", note_off(76),
-        "vel____=100", "timer2_=300", note_on(79), "timer1_=150", note_off(79),
+        "yumekazeoto", "channel=5", "program=11", "vel____=80",
+        "timer2_=300", note_on(72), "timer1_=300", note_off(72), note_on(76), "timer1_=600",
+        note_off(76), "vel____=100", "timer2_=300", note_on(79), "timer1_=150", note_off(79),
     ])
     report = run.stderr.decode("utf-8")
-    for item in ("ほかのトラック 1 個（音符 1 個）", "重なった音のノートオフ 1 個",
-                 "コントロールチェンジ 1 個", "プログラムチェンジ 1 個", "ピッチベンド 1 個"):
+    for item in ("ほかのトラック 1 個（音符 1 個）", "高い音に途中で切られた音符 1 個",
+                 "コントロールチェンジ 1 個", "ピッチベンド 1 個"):
         check(f"mido file: reported {item}", item in report, True)
     # On to a file of ours: the onsets stay where they were (mido's own clock).
     back = work / "mido_back.mid"

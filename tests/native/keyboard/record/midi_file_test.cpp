@@ -13,59 +13,18 @@
 #include <vector>
 
 #include "keyboard/record/record_format.h"
+#include "tests/native/keyboard/record/smf_bytes.h"
 #include "tests/shared/keyboard_records.h"
 
 namespace {
 
 using namespace melodan;
+using namespace melodan::smf_bytes;
 using midifile::MidiToRecord;
 using midifile::RecordToMidi;
 using Lines = std::vector<std::string>;
 
 constexpr std::size_t kManyLines = 1000000;
-
-// --- Building files --------------------------------------------------------------------------
-
-std::string Be(std::uint32_t value, int bytes) {
-  std::string out;
-  for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) {
-    out += static_cast<char>((value >> shift) & 0xFF);
-  }
-  return out;
-}
-
-std::string Vlq(std::uint32_t value) {
-  std::string out(1, static_cast<char>(value & 0x7F));
-  while (value >>= 7) out.insert(out.begin(), static_cast<char>(0x80 | (value & 0x7F)));
-  return out;
-}
-
-std::string Bytes(std::initializer_list<int> bytes) {
-  std::string out;
-  for (int b : bytes) out += static_cast<char>(b);
-  return out;
-}
-
-std::string Chunk(const std::string& type, const std::string& body) {
-  return type + Be(static_cast<std::uint32_t>(body.size()), 4) + body;
-}
-
-std::string Smf(int format, int division, const std::vector<std::string>& tracks) {
-  std::string file = Chunk(
-      "MThd", Be(format, 2) + Be(static_cast<std::uint32_t>(tracks.size()), 2) + Be(division, 2));
-  for (const std::string& t : tracks) file += Chunk("MTrk", t);
-  return file;
-}
-
-// One event: its delta time, then its bytes.
-std::string Ev(std::uint32_t delta, const std::string& bytes) { return Vlq(delta) + bytes; }
-std::string On(int ch, int note, int vel) { return Bytes({0x90 | ch, note, vel}); }
-std::string Off(int ch, int note) { return Bytes({0x80 | ch, note, 0x40}); }
-std::string Meta(int type, const std::string& data) {
-  return Bytes({0xFF, type}) + Vlq(static_cast<std::uint32_t>(data.size())) + data;
-}
-std::string TempoMeta(std::uint32_t usPerQuarter) { return Meta(0x51, Be(usPerQuarter, 3)); }
-std::string EndOfTrack(std::uint32_t delta = 0) { return Ev(delta, Meta(0x2F, "")); }
 
 // --- Reading our own files as another player would ----------------------------------------------
 
@@ -349,21 +308,22 @@ TEST(MidiFileReader, ReadsOtherFilesOneNoteAtATime) {
     Lines dropped;              // expected summary
     std::vector<Onset> onsets;  // of every note, as the file times them
   } cases[] = {
-      {"overlapping notes: the later one cuts the earlier, whose note-off goes",
+      {"overlapping notes: the later, higher one cuts the earlier, which ends there",
        Smf(0, 480,
            {Ev(0, On(0, 60, 90)) + Ev(240, On(0, 64, 90)) + Ev(240, Off(0, 60)) +
             Ev(240, Off(0, 64)) + EndOfTrack()}),
-       {"yumekazeoto", "channel=1", "vel____=90", on60, "timer2_=250", on64, "timer1_=500",
-        record::NoteOffLine(64)},
-       {"重なった音のノートオフ 1 個"},
+       {"yumekazeoto", "channel=1", "vel____=90", on60, "timer1_=250", record::NoteOffLine(60),
+        on64, "timer1_=500", record::NoteOffLine(64)},
+       {"高い音に途中で切られた音符 1 個"},
        {{0, 60}, {250, 64}}},
-      {"running status, note-offs as velocity 0, a final pause and an unpaired note-off",
+      {"running status, note-offs as velocity 0, a final pause; a note-off of nothing held ends "
+       "nothing",
        Smf(0, 96,
            {Ev(96, On(1, 60, 64)) + Ev(48, Bytes({60, 0})) + Ev(0, Bytes({64, 100})) +
             Ev(96, Bytes({64, 0})) + Ev(10, Bytes({64, 0})) + EndOfTrack(96)}),
        {"yumekazeoto", "channel=2", "vel____=64", "timer2_=500", on60, "timer1_=250",
         record::NoteOffLine(60), "vel____=100", on64, "timer1_=500", record::NoteOffLine(64),
-        "timer1_=52", record::NoteOffLine(64), "timer2_=500"},
+        "timer2_=552"},
        {},
        {{500, 60}, {750, 64}}},
       {"a tempo change mid-file",
@@ -384,12 +344,14 @@ TEST(MidiFileReader, ReadsOtherFilesOneNoteAtATime) {
        {{1234, 36}}},
       {"SMPTE 29.97 frames of 4 ticks, rounded without drift",
        Smf(0, 0xE304,
-           {Ev(0, On(0, 60, 1)) + Ev(1, Off(0, 60)) + Ev(11987, On(0, 61, 1)) + EndOfTrack()}),
+           {Ev(0, On(0, 60, 1)) + Ev(1, Off(0, 60)) + Ev(11987, On(0, 61, 1)) + EndOfTrack(1)}),
        {"yumekazeoto", "channel=1", "vel____=1", on60, "timer1_=8", record::NoteOffLine(60),
-        "timer2_=99992", record::NoteOnLine(61)},  // 11988 ticks are 100 s exactly
+        "timer2_=99992", record::NoteOnLine(61),  // 11988 ticks are 100 s exactly
+        "timer1_=8", record::NoteOffLine(61)},    // released where the track ends
        {},
        {{0, 60}, {100000, 61}}},
-      {"format 1: the conductor's tempo map times the first track with notes",
+      {"format 1: the conductor's tempo map times the first track with notes; its program "
+       "change is a program line before the note",
        Smf(1, 480,
            {Ev(0, Meta(0x03, "conductor")) + Ev(0, TempoMeta(1000000)) +
                 Ev(0, Meta(0x58, Bytes({4, 2, 24, 8}))) + Ev(960, TempoMeta(250000)) + EndOfTrack(),
@@ -399,11 +361,10 @@ TEST(MidiFileReader, ReadsOtherFilesOneNoteAtATime) {
                 Ev(0, Bytes({0xF0, 3, 0x7E, 0x7F, 0xF7})) + Ev(0, Bytes({0xD0, 5})) +
                 Ev(480, On(0, 64, 0)) + EndOfTrack(),
             Ev(0, On(1, 40, 80)) + Ev(480, On(1, 40, 0)) + EndOfTrack()}),
-       {"yumekazeoto", "channel=1", "vel____=80", "timer2_=1000", on60, "timer1_=1000",
+       {"yumekazeoto", "channel=1", "program=6", "vel____=80", "timer2_=1000", on60, "timer1_=1000",
         record::NoteOffLine(60), "timer2_=250", on64, "timer1_=250", record::NoteOffLine(64)},
-       {"ほかのトラック 1 個（音符 1 個）", "コントロールチェンジ 2 個", "プログラムチェンジ 1 個",
-        "ピッチベンド 1 個", "アフタータッチ 1 個", "システムエクスクルーシブ 1 個",
-        "テキストなどのメタイベント 1 個"},
+       {"ほかのトラック 1 個（音符 1 個）", "コントロールチェンジ 2 個", "ピッチベンド 1 個",
+        "アフタータッチ 1 個", "システムエクスクルーシブ 1 個", "テキストなどのメタイベント 1 個"},
        {{1000, 60}, {2250, 64}}},
       {"format 2: each pattern keeps its own tempo; text events are dropped",
        Smf(2, 100,
@@ -414,19 +375,27 @@ TEST(MidiFileReader, ReadsOtherFilesOneNoteAtATime) {
         record::NoteOffLine(60)},
        {"ほかのトラック 1 個（音符 1 個）", "テキストなどのメタイベント 1 個"},
        {{1000, 60}}},
-      {"zero-length and unknown chunks are passed over; channel and velocity follow the notes",
+      {"zero-length and unknown chunks are passed over; channel and velocity follow the notes; "
+       "a note that ends as it begins never sounds",
        Smf(1, 500,
-           {"", Ev(0, On(2, 60, 70)) + Ev(0, Off(2, 60)) + Ev(0, On(2, 62, 70)) +
-                    Ev(0, On(3, 64, 70)) + Ev(0, On(3, 65, 71))}) +
+           {"", Ev(0, On(2, 59, 70)) + Ev(0, Off(2, 59)) + Ev(0, On(2, 60, 70)) +
+                    Ev(100, Off(2, 60)) + Ev(0, On(2, 62, 70)) + Ev(100, Off(2, 62)) +
+                    Ev(0, On(3, 64, 70)) + Ev(100, Off(3, 64)) + Ev(0, On(3, 65, 71)) +
+                    Ev(100, Off(3, 65))}) +
            Chunk("XFIH", "whatever"),
-       {"yumekazeoto", "channel=3", "vel____=70", on60, record::NoteOffLine(60),
-        record::NoteOnLine(62), "channel=4", on64, "vel____=71", record::NoteOnLine(65)},
-       {},
-       {{0, 60}, {0, 62}, {0, 64}, {0, 65}}},
+       {"yumekazeoto", "channel=3", "vel____=70", on60, "timer1_=100", record::NoteOffLine(60),
+        record::NoteOnLine(62), "timer1_=100", record::NoteOffLine(62), "channel=4", on64,
+        "timer1_=100", record::NoteOffLine(64), "vel____=71", record::NoteOnLine(65), "timer1_=100",
+        record::NoteOffLine(65)},
+       {"重なって鳴らなかった音符 1 個"},
+       {{0, 60}, {100, 62}, {200, 64}, {300, 65}}},
       {"a wait beyond five digits is split",
-       Smf(0, 1, {Ev(0, TempoMeta(0xFFFFFF)) + Ev(15, On(0, 60, 100)) + EndOfTrack()}),
+       Smf(0, 1,
+           {Ev(0, TempoMeta(0xFFFFFF)) + Ev(15, On(0, 60, 100)) + Ev(1, Off(0, 60)) +
+            EndOfTrack()}),
        {"yumekazeoto", "channel=1", "vel____=100", "timer2_=99999", "timer2_=99999",
-        "timer2_=51660", record::NoteOnLine(60)},  // 15 * 16.777215 s
+        "timer2_=51660", record::NoteOnLine(60),  // 15 * 16.777215 s
+        "timer1_=16777", record::NoteOffLine(60)},
        {},
        {{251658, 60}}},
   };
@@ -466,13 +435,16 @@ TEST(MidiFileReader, TrackNamesAreUtf8WhereTheirBytesAreAndShiftJisOtherwise) {
 
 TEST(MidiFileReader, RoundsEachEventTimeSoWaitsNeverDrift) {
   std::string track = Ev(0, TempoMeta(2000));  // 3 ticks a quarter: 2/3 ms a tick
-  for (int i = 0; i < 3000; ++i) track += Ev(i == 0 ? 0 : 1, On(0, 60 + i % 2, 100));
+  // A note every fourth tick, released two ticks later: no note rounds to no length.
+  for (int i = 0; i < 3000; ++i) {
+    track += Ev(i == 0 ? 0 : 2, On(0, 60 + i % 2, 100)) + Ev(2, Off(0, 60 + i % 2));
+  }
   const midifile::MidiReadResult read = MidiToRecord(Smf(0, 3, {track + EndOfTrack()}), kManyLines);
   ASSERT_TRUE(read.ok()) << read.error;
   const std::vector<Sound> sounds = Listen(RecordToMidi(read.lines)).sounds;
   ASSERT_EQ(sounds.size(), 3000u);
   for (int i = 0; i < 3000; i += 7) {
-    EXPECT_EQ(sounds[i].start, (i * 2 + 1) / 3) << i;  // i * 2/3 ms, rounded
+    EXPECT_EQ(sounds[i].start, (i * 8 + 1) / 3) << i;  // i * 8/3 ms, rounded
   }
 }
 
@@ -546,8 +518,8 @@ TEST(MidiFileReader, HugeDeltaTimesCostNoTime) {
 
   // Within the limit, the split waits add up to the time exactly: 2^28 - 1 ticks of 1/96
   // quarter at 500000 µs a quarter are 1398101.328125 s.
-  const midifile::MidiReadResult split =
-      MidiToRecord(Smf(0, 96, {Ev(0x0FFFFFFF, On(0, 60, 100)) + EndOfTrack()}), kManyLines);
+  const midifile::MidiReadResult split = MidiToRecord(
+      Smf(0, 96, {Ev(0x0FFFFFFF, On(0, 60, 100)) + Ev(96, Off(0, 60)) + EndOfTrack()}), kManyLines);
   ASSERT_TRUE(split.ok()) << split.error;
   std::int64_t total = 0;
   for (const std::string& line : split.lines) {
@@ -555,7 +527,7 @@ TEST(MidiFileReader, HugeDeltaTimesCostNoTime) {
     if (parsed.key == record::kPause) total += parsed.value;
   }
   EXPECT_EQ(total, 1398101328);
-  EXPECT_EQ(split.lines.size(), 3 + 13982u + 1);
+  EXPECT_EQ(split.lines.size(), 3 + 13982u + 1 + 2);  // and the note's length and note-off
 }
 
 }  // namespace
