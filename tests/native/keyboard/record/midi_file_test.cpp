@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -410,6 +411,29 @@ TEST(MidiFileReader, ReadsOtherFilesOneNoteAtATime) {
     // And on to a file of ours: the notes keep their order and their onsets.
     EXPECT_EQ(Onsets(Listen(RecordToMidi(read.lines)).sounds), c.onsets);
   }
+}
+
+// Channel 10 stays out of a melody, even in the track that mixes it in; a track of drums alone,
+// asked for by number, gives its hits on channel 10.
+TEST(MidiFileReader, DrumsStayOutOfAMelodyButADrumTrackIsItsHits) {
+  const std::string file =
+      Smf(1, 500,
+          {Ev(0, Bytes({0xC9, 0})) + Ev(0, On(9, 81, 100)) + Ev(0, On(0, 60, 90)) +
+               Ev(100, Off(9, 81)) + Ev(100, Off(0, 60)) + EndOfTrack(),
+           Ev(0, On(9, 36, 100)) + Ev(100, On(9, 42, 100)) + Ev(100, Off(9, 42)) + EndOfTrack()});
+  const midifile::MidiReadResult melody = MidiToRecord(file, kManyLines);
+  ASSERT_TRUE(melody.ok()) << melody.error;
+  EXPECT_EQ(melody.track, 1);
+  EXPECT_EQ(melody.lines, (Lines{"yumekazeoto", "channel=1", "vel____=90", record::NoteOnLine(60),
+                                 "timer1_=200", record::NoteOffLine(60)}));
+  EXPECT_NE(std::find(melody.dropped.begin(), melody.dropped.end(),
+                      "チャンネル 10（打楽器）のイベント 3 個"),
+            melody.dropped.end());
+  const midifile::MidiReadResult drums = MidiToRecord(file, kManyLines, 2);
+  ASSERT_TRUE(drums.ok()) << drums.error;
+  EXPECT_EQ(drums.lines, (Lines{"yumekazeoto", "channel=10", "vel____=100", record::NoteOnLine(36),
+                                "timer1_=100", record::NoteOffLine(36), record::NoteOnLine(42),
+                                "timer1_=100", record::NoteOffLine(42)}));
 }
 
 // Per-delta rounding would drift by a third of a millisecond a tick.
