@@ -2,7 +2,7 @@
 // reference-counted device tables, and playing short messages.
 
 #include "keyboard/midipipe/midpipe1.h"
-#include "platform/core/services.h"
+#include "platform/midi/midi_out.h"
 
 namespace midipipe {
 

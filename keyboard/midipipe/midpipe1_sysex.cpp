@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "keyboard/midipipe/midpipe1.h"
-#include "platform/core/services.h"
+#include "platform/midi/global_memory.h"
+#include "platform/midi/midi_out.h"
 
 namespace midipipe {
 

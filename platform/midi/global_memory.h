@@ -24,4 +24,12 @@ class GlobalMemoryService {
   virtual void Free(GlobalHandle handle) = 0;
 };
 
+namespace detail {
+// Set only by InstallServices (platform/services.h), with the rest of a back end.
+extern GlobalMemoryService* installedGlobalMemory;
+}  // namespace detail
+
+// The global memory of the installed back end.
+inline GlobalMemoryService& GlobalMemory() { return *detail::installedGlobalMemory; }
+
 }  // namespace platform

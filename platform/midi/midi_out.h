@@ -70,4 +70,12 @@ class MidiOutService {
   [[nodiscard]] virtual MmResult Close(MidiOutHandle handle) = 0;
 };
 
+namespace detail {
+// Set only by InstallServices (platform/services.h), with the rest of a back end.
+extern MidiOutService* installedMidiOut;
+}  // namespace detail
+
+// The MIDI output of the installed back end. Inline: every note goes through it.
+inline MidiOutService& MidiOut() { return *detail::installedMidiOut; }
+
 }  // namespace platform

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/services.h"
+#include "platform/midi/global_memory.h"
+#include "platform/midi/midi_out.h"
+#include "platform/services.h"
 #include "platform/ui/controls.h"
 
 namespace platform::sim {

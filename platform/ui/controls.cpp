@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/exception.h"
-#include "platform/core/services.h"
 #include "platform/ui/application.h"
+#include "platform/ui/window_system.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/dialogs.h"
 
-#include "platform/core/services.h"
+#include "platform/ui/window_system.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/services.h"
+#include "platform/ui/window_system.h"
 
 namespace platform {
 

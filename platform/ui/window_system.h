@@ -140,4 +140,12 @@ class WindowSystem {
   virtual void TimersRescheduled() {}
 };
 
+namespace detail {
+// Set only by InstallServices (platform/services.h), with the rest of a back end.
+extern WindowSystem* installedWindows;
+}  // namespace detail
+
+// The window system of the installed back end.
+inline WindowSystem& Windows() { return *detail::installedWindows; }
+
 }  // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/win32/platform.h"
 
-#include "platform/core/services.h"
+#include "platform/services.h"
 #include "platform/win32/global_memory.h"
 #include "platform/win32/midi_out.h"
 #include "platform/win32/window_system.h"

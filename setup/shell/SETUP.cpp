@@ -6,7 +6,6 @@
 #include <exception>
 #include <optional>
 
-#include "platform/core/services.h"
 #include "platform/system/machine.h"
 #include "platform/system/process_setup.h"
 #include "platform/ui/application.h"

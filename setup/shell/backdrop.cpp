@@ -1,8 +1,8 @@
 #include "setup/shell/backdrop.h"
 
-#include "platform/core/services.h"
 #include "platform/system/machine.h"
 #include "platform/ui/application.h"
+#include "platform/ui/window_system.h"
 #include "setup/shell/version_banner.h"
 
 namespace setup {

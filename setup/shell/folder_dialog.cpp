@@ -1,7 +1,7 @@
 #include "setup/shell/folder_dialog.h"
 
-#include "platform/core/services.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/window_system.h"
 
 namespace setup {
 

@@ -1,8 +1,8 @@
 #include "setup/shell/main_dialog.h"
 
-#include "platform/core/services.h"
 #include "platform/system/shell_open.h"
 #include "platform/ui/application.h"
+#include "platform/ui/window_system.h"
 #include "setup/install/setup_run.h"
 #include "setup/install/unattended_policy.h"
 #include "setup/shell/backdrop.h"

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "keyboard/midipipe/midpipe1.h"
+#include "platform/services.h"
 #include "platform/sim/platform.h"
 
 namespace {

@@ -3,8 +3,13 @@
 
 - platform/core, ui, files and midi are portable: no back end, no <windows.h>, nothing of the
   programs; a back end never includes the other back end.
+- platform/core is the lowest floor: it includes nothing else of the platform. ui, files,
+  system and midi include only core and themselves, except ui/messages.h (a window's handle and
+  the message numbers), which system and midi read. The installed services (platform/services.h)
+  are above them all: no area includes them.
 - keyboard/ and setup/ reach the platform only through its portable headers: no <windows.h>, no
-  back end, except in a program's entry point (the file that holds main).
+  back end, except in a program's entry point (the file that holds main). They reach each service
+  through the accessor of its area and install services (platform/services.h) only there too.
 - The two programs share nothing: keyboard/ never includes setup/, nor setup/ keyboard/.
 - setup/util needs nothing else of setup/; setup/install never includes setup/uninstall or
   setup/shell; setup/uninstall may include setup/install and setup/util, never setup/shell.
@@ -24,6 +29,13 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 BACK_ENDS = ("platform/win32/", "platform/sim/")
+PLATFORM_AREAS = ("platform/ui/", "platform/files/", "platform/system/", "platform/midi/")
+REGISTRY = "platform/services.h"
+# What an area may read of another besides core: the window's handle and the message numbers.
+AREA_MAY_INCLUDE = {
+    "platform/system/": ("platform/ui/messages.h",),
+    "platform/midi/": ("platform/ui/messages.h",),
+}
 PACKAGE_MAY_INCLUDE = ("setup/package/", "setup/install/script/", "setup/util/")
 WINDOWS_HEADERS = re.compile(r"^(windows|winuser|winbase|commctrl|commdlg|mmsystem|shlobj|"
                              r"objbase|lzexpand|shellapi|winreg)\.h$", re.IGNORECASE)
@@ -61,10 +73,22 @@ def rule_broken(rel, system, header, entry):
             return "a back end never includes the other"
         if not rel.startswith(BACK_ENDS) and header.startswith(BACK_ENDS):
             return "the portable platform never includes a back end"
+        if rel.startswith("platform/core/") and header.startswith("platform/") and \
+                not header.startswith("platform/core/"):
+            return "platform/core is the lowest floor: it includes nothing else of the platform"
+        area = next((a for a in PLATFORM_AREAS if rel.startswith(a)), None)
+        if area and header.startswith("platform/") and \
+                not header.startswith(("platform/core/", area)) and \
+                header not in AREA_MAY_INCLUDE.get(area, ()):
+            if header == REGISTRY:
+                return "the installed services are above the areas: an area never includes them"
+            return "an area of the platform includes only platform/core and itself"
         return None
     if rel.startswith(("keyboard/", "setup/")):
         if header.startswith(BACK_ENDS) and not entry:
             return "only a program's entry point names a back end"
+        if header == REGISTRY and not entry:
+            return "only a program's entry point installs services; logic uses the area's accessor"
         if rel.startswith("keyboard/") and header.startswith("setup/"):
             return "the two programs share no code"
         if rel.startswith("setup/") and header.startswith("keyboard/"):
@@ -123,6 +147,35 @@ SELF_TEST = [
     ("keyboard/performance/player.cpp", False, "keyboard/record/record_format.h", False, False),
     ("keyboard/window/keyboard_window.cpp", False, "keyboard/performance/player.h", False, False),
     ("platform/ui/controls.cpp", False, "platform/sim/platform.h", False, True),
+    ("platform/core/text.cpp", False, "platform/core/text_mapping.h", False, False),
+    ("platform/core/stream.h", False, "platform/ui/window_system.h", False, True),
+    ("platform/core/stream.h", False, "platform/ui/messages.h", False, True),
+    ("platform/core/error.h", False, "platform/files/file_system.h", False, True),
+    ("platform/core/error.h", False, "platform/services.h", False, True),
+    ("platform/ui/controls.cpp", False, "platform/ui/window_system.h", False, False),
+    ("platform/ui/controls.cpp", False, "platform/core/component.h", False, False),
+    ("platform/ui/controls.cpp", False, "platform/services.h", False, True),
+    ("platform/ui/controls.cpp", False, "platform/midi/midi_out.h", False, True),
+    ("platform/ui/image.cpp", False, "platform/files/whole_file.h", False, True),
+    ("platform/files/private_profile.cpp", False, "platform/files/whole_file.h", False, False),
+    ("platform/files/lz/szdd.cpp", False, "platform/files/lz/szdd.h", False, False),
+    ("platform/files/whole_file.h", False, "platform/system/machine.h", False, True),
+    ("platform/files/whole_file.h", False, "platform/ui/messages.h", False, True),
+    ("platform/system/shell_open.h", False, "platform/ui/messages.h", False, False),
+    ("platform/system/shell_open.h", False, "platform/ui/window_system.h", False, True),
+    ("platform/system/machine.cpp", False, "platform/files/file_system.h", False, True),
+    ("platform/midi/midi_out.h", False, "platform/ui/messages.h", False, False),
+    ("platform/midi/midi_out.h", False, "platform/ui/controls.h", False, True),
+    ("platform/midi/midi_out.cpp", False, "platform/services.h", False, True),
+    ("platform/services.h", False, "platform/ui/window_system.h", False, False),
+    ("platform/services.h", False, "platform/midi/midi_out.h", False, False),
+    ("platform/services.h", False, "platform/win32/window_system.h", False, True),
+    ("platform/sim/platform.h", False, "platform/services.h", False, False),
+    ("platform/win32/platform.cpp", False, "platform/services.h", False, False),
+    ("keyboard/midipipe/midpipe1_drain.cpp", False, "platform/midi/midi_out.h", False, False),
+    ("keyboard/midipipe/midpipe1_drain.cpp", False, "platform/services.h", False, True),
+    ("setup/shell/main_dialog.cpp", False, "platform/services.h", False, True),
+    ("setup/shell/SETUP.cpp", False, "platform/services.h", True, False),
     ("platform/win32/text.cpp", False, "platform/sim/drives.h", False, True),
     ("platform/win32/text.cpp", True, "windows.h", False, False),
     ("platform/files/whole_file.h", False, "setup/util/ini_file.h", False, True),

@@ -13,7 +13,7 @@
 
 #include "keyboard/midipipe/midpipC1.h"
 #include "keyboard/midipipe/midpipe1.h"
-#include "platform/core/services.h"
+#include "platform/services.h"
 #include "platform/ui/application.h"
 #include "platform/win32/platform.h"
 #include "tests/wine/keyboard/capture_log.h"
@@ -52,7 +52,7 @@ class PipeOnWin32 : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(log.Available()) << "MIDICAP_LOG is not set: run through ctest";
     platform::win32::InstallWin32Platform();
-    real = platform::detail::installed;
+    real = platform::InstalledServices();
     counting = std::make_unique<CountingGlobalMemory>(*real.globalMemory);
     platform::InstallServices({real.windows, real.midiOut, counting.get()});
     form = std::make_unique<platform::TForm>(nullptr);

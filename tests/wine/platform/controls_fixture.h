@@ -18,13 +18,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/image.h"
 #include "platform/ui/memo.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/timer.h"
+#include "platform/ui/window_system.h"
 #include "platform/win32/platform.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_system.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/services.h"
+#include "platform/ui/window_system.h"
 #include "setup/install/run_host.h"
 
 namespace bench {

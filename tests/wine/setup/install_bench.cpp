@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/services.h"
 #include "platform/core/text.h"
 #include "platform/files/digest.h"
 #include "platform/files/whole_file.h"

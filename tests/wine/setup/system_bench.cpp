@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/services.h"
 #include "platform/files/file_system.h"
 #include "platform/files/profile_document.h"
 #include "platform/files/whole_file.h"

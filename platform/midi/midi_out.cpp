@@ -1,0 +1,7 @@
+#include "platform/midi/midi_out.h"
+
+namespace platform::detail {
+
+MidiOutService* installedMidiOut = nullptr;
+
+}  // namespace platform::detail
