@@ -32,6 +32,7 @@ CLOSE = (448, 8)
 CHANNEL_UP = (200, 35)  # the channel's up-down, its two halves
 CHANNEL_DOWN = (200, 46)
 TOUCH_UP = (284, 140)
+DEVICE_LIST = (112, 34)
 SURFACE = (468, 42)  # the window's own surface, between the size bar and the options
 KEYS = (10, 50)  # top-left of the keyboard picture
 INSTRUMENTS = (669, 26)
@@ -399,6 +400,112 @@ def opened_session(display: Display, document: Path, name: str, quoted: bool):
         m.close()
 
 
+# Real MIDI files from Debian's packages whose melody tracks change channels while notes sound
+# (3 and 4; 1 to 3 with the drums of 10), cut to their first seconds so that a play run is short.
+REAL_FILES = (Path("/usr/share/games/openttd/baseset/openmsx/careless_perc_redfarn.mid"),
+              Path("/usr/share/games/openttd/baseset/openmsx/say_what_redfarn.mid"))
+
+
+def cut_midi_file(source: Path, seconds: float, into: Path):
+    """The first `seconds` of a MIDI file (every track), written by mido; notes that sound at
+    the cut are never ended in it."""
+    script = ("import mido, sys\n"
+              "src = mido.MidiFile(sys.argv[1]); limit = float(sys.argv[2])\n"
+              "out = mido.MidiFile(type=src.type, ticks_per_beat=src.ticks_per_beat)\n"
+              "tempo = 500000\n"
+              "for t in src.tracks:\n"
+              "    nt = mido.MidiTrack(); out.tracks.append(nt); now = 0.0; tempo = 500000\n"
+              "    for m in t:\n"
+              "        now += mido.tick2second(m.time, src.ticks_per_beat, tempo)\n"
+              "        if m.type == 'set_tempo': tempo = m.tempo\n"
+              "        if now > limit: break\n"
+              "        if m.type != 'end_of_track': nt.append(m)\n"
+              "    nt.append(mido.MetaMessage('end_of_track', time=0))\n"
+              "out.save(sys.argv[3])\n")
+    subprocess.run(["/usr/bin/python3", "-c", script, str(source), str(seconds), str(into)],
+                   check=True)
+
+
+def sounding_after(messages):
+    """The (channel, note) pairs a list of short messages leaves sounding, and the most that
+    sounded at once."""
+    sounding, most = set(), 0
+    for msg in messages:
+        status, note, velocity = msg & 0xFF, (msg >> 8) & 0xFF, (msg >> 16) & 0xFF
+        key = (status & 0x0F, note)
+        if status & 0xF0 == 0x90 and velocity:
+            sounding.add(key)
+        elif status & 0xF0 in (0x80, 0x90):
+            sounding.discard(key)
+        elif status & 0xF0 == 0xB0 and note in (0x78, 0x7B):
+            sounding = {k for k in sounding if k[0] != status & 0x0F}
+        most = max(most, len(sounding))
+    return sounding, most
+
+
+def real_file_session(display: Display, source: Path):
+    """A real MIDI file read by Melodan and played: one note at a time, no drums, every note
+    ended on the channel it began on."""
+    if not source.exists():
+        check(f"{source.name}: Debian's MIDI file is there (install-deps.sh installs it)", False)
+        return
+    cut = OUT / f"cut-{source.name}"
+    cut_midi_file(source, 12.0, cut)
+    m = Melodan(display, OUT / "run-real", args=[wine_path(cut)])
+    try:
+        time.sleep(1.0)
+        m.click(*PLAY)
+        # The run is over when no message has come for longer than any pause of the cut (its
+        # first note may come a few seconds in).
+        last, quiet = -1, 0
+        for _ in range(60):
+            time.sleep(1.0)
+            count = len(m.short_messages())
+            quiet = quiet + 1 if count == last else 0
+            last = count
+            if quiet >= 6:
+                break
+        msgs = [msg for _, msg in m.short_messages()]
+        notes = [msg for msg in msgs if msg & 0xF0 in (0x80, 0x90)]
+        left, most = sounding_after(msgs)
+        check(f"{source.name}: its melody plays ({len(notes)} note messages)", len(notes) >= 10,
+              len(notes))
+        check(f"{source.name}: one note at a time", most <= 1, most)
+        check(f"{source.name}: no note is left sounding after the run", not left, sorted(left))
+        check(f"{source.name}: nothing on the drums' channel 10",
+              not any(msg & 0x0F == 9 for msg in notes), [hex(x) for x in notes if x & 0x0F == 9][:4])
+    finally:
+        m.close()
+
+
+def device_change_session(display: Display):
+    """A key held while another device is chosen: the first device is reset (its note ends
+    there), and nothing sounds on for good."""
+    m = Melodan(display, OUT / "run-device")
+    try:
+        m.click(*MIDI)
+        m.wait_for(lambda: any("open dev=0" in e for _, e in m.events()))
+        m.xdo("keydown", "c")
+        time.sleep(0.3)
+        m.click(*DEVICE_LIST)
+        time.sleep(0.3)
+        m.key("Down")
+        m.key("Return")
+        time.sleep(0.5)
+        m.xdo("keyup", "c")
+        time.sleep(0.3)
+        events = [e for _, e in m.events()]
+        opened = [e for e in events if e.startswith("open dev=")]
+        on = next((i for i, e in enumerate(events) if "msg=0x0064409c" in e), None)
+        reset = next((i for i, e in enumerate(events) if e.startswith("reset") and on is not None
+                      and i > on), None)
+        check("choosing another device with a key held resets the first (its note ends there) "
+              "and opens the second",
+              on is not None and reset is not None and len(opened) >= 2, events[-8:])
+    finally:
+        m.close()
+
+
 def focus_session(display: Display):
     """The keys play after a click on any button, also one that disables itself (the focus it
     had goes back to the window)."""
@@ -522,6 +629,9 @@ def main():
         legato_session(display)
         focus_session(display)
         refusing_device_session(display)
+        device_change_session(display)
+        for source in REAL_FILES:
+            real_file_session(display, source)
         spaced = OUT / "my take.txt"
         spaced.write_bytes(record_file.read_bytes())
         opened_session(display, spaced, "record (unquoted name with a blank)", quoted=False)

@@ -15,6 +15,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
 from melodan_session import ROOT, Display, Melodan  # noqa: E402
 import width  # noqa: E402
+from process_stats import pid_of  # noqa: E402
 from test_melodan_e2e import MIDI, FILE_IN, PLAY, RECORD, CHECK, CONFIRM, FILE_OUT, KEYS, dialog_answer  # noqa: E402
 
 OUT = ROOT / "build" / "figures"
@@ -73,7 +74,7 @@ def play_at_speed(display, record: Path, values, speed: int, measure_cpu: bool):
         clicks = (100 - speed) // 10 + 1 if speed < 100 else (speed - 100) // 10
         for _ in range(clicks):
             m.click(*(SPEED_LEFT if speed < 100 else SPEED_RIGHT))
-        pid = max(wine_pids("Melodan.exe"), default=None)
+        pid = pid_of("Melodan.exe") or None
         server = max(wine_pids("wineserver"), default=None)
         total = LEAD_IN / 1000 + sum(values) * speed / 100000 + 5
         if measure_cpu and pid:
@@ -100,6 +101,7 @@ def play_at_speed(display, record: Path, values, speed: int, measure_cpu: bool):
                 times.append(t)
         gaps = [b - a for a, b in zip(times, times[1:])]
         errors = [g - v * speed // 100 for g, v in zip(gaps, values)]
+        report["errors"] = errors
         report["waits"] = len(errors)
         report["median_ms"] = statistics.median([abs(e) for e in errors]) if errors else None
         report["max_ms"] = max(abs(e) for e in errors) if errors else None
@@ -170,6 +172,7 @@ def main():
               f"{sum(values) / 1000:.0f} s at speed 100")
         for speed in (100, 25, 200):
             r = play_at_speed(display, record, values, speed, measure_cpu=(speed == 100))
+            r.pop("errors", None)
             print(f"speed {speed}: {r}")
     finally:
         display.close()
