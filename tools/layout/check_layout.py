@@ -45,8 +45,17 @@ def is_entry_point(text):
     return re.search(r"^\s*int\s+(w?WinMain|main)\s*\(", text, re.MULTILINE) is not None
 
 
+# Melodan's handlers never wait by handling messages: playback is scheduled on a timer, so no
+# handler runs nested inside another.
+PUMPS = re.compile(r"\bProcessMessages\s*\(")
+
+
 def breaches(path, text):
     rel = path.relative_to(ROOT).as_posix()
+    if rel.startswith("keyboard/"):
+        for number, line in enumerate(text.splitlines(), 1):
+            if PUMPS.search(line):
+                yield f"{rel}:{number}: handles messages: Melodan schedules, it never waits"
     entry = is_entry_point(text)
     for number, line in enumerate(text.splitlines(), 1):
         match = INCLUDE.match(line)
@@ -98,6 +107,8 @@ def rule_broken(rel, system, header, entry):
         return "keyboard/record needs nothing but platform/core"
     if rel.startswith("keyboard/performance/") and header.startswith("keyboard/window/"):
         return "the performance engine never includes the window"
+    if rel.startswith("keyboard/performance/") and header.startswith("platform/ui/"):
+        return "the performance engine has no window: its host shows what it does"
     if rel.startswith("setup/util/") and header.startswith("setup/") and \
             not header.startswith("setup/util/"):
         return "setup/util needs nothing else of setup/"
@@ -117,6 +128,8 @@ def rule_broken(rel, system, header, entry):
 
 # The rules on cases that must and must not be caught, so that the check cannot go blind.
 SELF_TEST = [
+    ("keyboard/performance/session.cpp", False, "platform/ui/timer.h", False, True),
+    ("keyboard/performance/player.cpp", False, "platform/core/exception.h", False, False),
     ("setup/util/strutil.cpp", False, "setup/install/script/file_entry.h", False, True),
     ("setup/util/strutil.cpp", False, "setup/util/strutil.h", False, False),
     ("setup/install/run.cpp", False, "setup/shell/Main.h", False, True),
@@ -192,6 +205,11 @@ def self_test():
     wrong = [case for case in SELF_TEST if (rule_broken(*case[:4]) is not None) != case[4]]
     for case in wrong:
         print(f"layout check misjudges {case}")
+    waits = "  platform::Application().ProcessMessages();\n"
+    if not list(breaches(ROOT / "keyboard/window/playback.cpp", waits)) or \
+            list(breaches(ROOT / "setup/shell/main_dialog.cpp", waits)):
+        print("layout check misjudges a handler of Melodan that handles messages")
+        return False
     return not wrong
 
 
