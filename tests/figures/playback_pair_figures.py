@@ -5,7 +5,8 @@ message to the next at the MIDI capture device, against the recorded time scaled
 is collected; at speed 100 the program's processor use is read from /proc over 30 s.
 
 Usage: python3 tests/figures/playback_pair_figures.py REFERENCE.exe [ROUNDS [WAITS]]
-(default 2 rounds of 40 waits; E2E_WIDTH=win32 measures the 32-bit builds)"""
+(default 2 rounds of 40 waits; E2E_WIDTH=win32 measures the 32-bit builds; THIS_EXE=path
+measures that build in place of the width's own)"""
 
 import os
 import random
@@ -25,7 +26,7 @@ def main():
     if len(sys.argv) < 2:
         print(__doc__)
         return 2
-    builds = {"this build": BUILD / "keyboard" / "Melodan.exe",
+    builds = {"this build": Path(os.environ.get("THIS_EXE", BUILD / "keyboard" / "Melodan.exe")),
               "reference": Path(sys.argv[1]).resolve()}
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 2
     waits = int(sys.argv[3]) if len(sys.argv) > 3 else 40

@@ -3,7 +3,8 @@ turns within one run (so that the machine's load falls on both alike): the time 
 of the Wine process until the window is visible, and the working set once it shows (the
 program's own process, from /proc), with the medians' ratios.
 
-Usage: python3 tests/figures/startup_figures.py REFERENCE.exe [ROUNDS]   (default 5 rounds)"""
+Usage: python3 tests/figures/startup_figures.py REFERENCE.exe [ROUNDS]   (default 5 rounds;
+THIS_EXE=path measures that build in place of the width's own)"""
 
 import os
 import statistics
@@ -34,7 +35,7 @@ def main():
     if len(sys.argv) < 2:
         print(__doc__)
         return 2
-    builds = {"this build": BUILD / "keyboard" / "Melodan.exe",
+    builds = {"this build": Path(os.environ.get("THIS_EXE", BUILD / "keyboard" / "Melodan.exe")),
               "reference": Path(sys.argv[1]).resolve()}
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     times = {name: [] for name in builds}
