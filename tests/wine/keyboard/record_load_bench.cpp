@@ -11,8 +11,8 @@
 
 #include "keyboard/record/record_format.h"
 #include "keyboard/window/keyboard_window.h"
-#include "platform/core/services.h"
 #include "platform/files/whole_file.h"
+#include "platform/services.h"
 #include "platform/ui/application.h"
 #include "platform/win32/platform.h"
 #include "tests/shared/named_component.h"
@@ -71,7 +71,7 @@ double Ms(std::chrono::steady_clock::duration d) {
 int main(int argc, char** argv) {
   const int lines = argc > 1 ? std::atoi(argv[1]) : 100000;
   platform::win32::InstallWin32Platform();
-  platform::Services real = platform::detail::installed;
+  platform::Services real = platform::InstalledServices();
   AnsweringWindows windows(*real.windows);
   platform::InstallServices({&windows, real.midiOut, real.globalMemory});
 
