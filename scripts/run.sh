@@ -17,10 +17,24 @@ cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs" --target KaedeDisk
 
 # What a user gets: SETUP.EXE with its script, the compressed programs and the help document,
-# made and checked by KaedeDisk.
-python3 tools/melodan_disk/make_disk.py --out build/melodan-disk
+# made and checked by KaedeDisk. The disk carries the 32-bit programs; a machine whose kernel
+# runs no 32-bit code cannot start them under Wine, so there the disk installed is made of the
+# 64-bit ones (the test command still makes and checks the 32-bit disk).
+width=win32
+if ! reason=$(sh scripts/runs-32-bit-code); then
+  width=win64
+fi
+programs="--melodan build/$width/keyboard/Melodan.exe
+  --convert build/$width/tools/record_convert/MelodanConvert.exe"
+python3 tools/melodan_disk/make_disk.py --out build/melodan-disk \
+  --setup "build/$width/setup/SETUP.EXE" $programs
 disk=build/melodan-disk/DISK1
-echo "(the disk carries the 32-bit programs, which run on 32-bit and 64-bit Windows alike)"
+if [ "$width" = win32 ]; then
+  echo "(the disk carries the 32-bit programs, which run on 32-bit and 64-bit Windows alike)"
+else
+  echo "($reason: the disk made here carries the 64-bit programs, which Wine can run on it;"
+  echo " the disk to ship is the 32-bit one: run this on a machine that runs 32-bit code)"
+fi
 
 # The installer's texts are Shift-JIS: Wine reads them on the Japanese code page.
 export LANG=ja_JP.UTF-8
@@ -34,6 +48,6 @@ fi
 start_virtual_display 1024x768
 trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
 shots=build/melodan-install
-python3 tools/melodan_disk/install_melodan.py --disk "$disk" --shots "$shots"
+python3 tools/melodan_disk/install_melodan.py --disk "$disk" --shots "$shots" $programs
 echo "No display here: Melodan was installed from $disk on a virtual one and started from its"
 echo "desktop shortcut; screenshots of each step: $shots/"
