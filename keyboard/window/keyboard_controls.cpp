@@ -128,7 +128,12 @@ T* Make(platform::TForm& form, const Row& row) {
   if (row.face != Face::kForm) control->SetFont(FontOf(row.face));
   if (*row.hint != '\0') control->SetHint(row.hint);
   if (row.hints != Hints::kInherit) control->SetShowHint(row.hints == Hints::kOn);
-  if (*row.caption != '\0') control->SetCaption(row.caption);
+  // Naming a control gives it its name as its caption, as the platform's forms do; the kinds
+  // that show a caption get theirs, an empty one too.
+  if constexpr (std::is_base_of_v<platform::TCustomLabel, T> ||
+                std::is_same_v<T, platform::TButton> || std::is_same_v<T, platform::TCheckBox>) {
+    control->SetCaption(row.caption);
+  }
   // Labels without a width size themselves to their text, measured in their font.
   if constexpr (std::is_same_v<T, platform::TLabel>) {
     if (row.width == 0) control->SetAutoSize(true);

@@ -11,6 +11,21 @@ using testing_support::WindowTest;
 namespace colors = melodan::colors;
 using Call = platform::sim::SimMidiOut::Call;
 
+TEST_F(WindowTest, EveryControlShowsItsOwnCaptionNotItsName) {
+  // Naming a control gives it its name as its caption; the table's empty captions stay empty.
+  EXPECT_EQ(ui.noteDisplay->Caption(), "");
+  for (int i = 0; i < form->ComponentCount(); ++i) {
+    const auto* control = dynamic_cast<const platform::TControl*>(form->Components(i));
+    // What the user sees: the visible controls on the window (the pipe has no place on it).
+    if (control == nullptr || !control->Visible() || control->Parent() == nullptr) continue;
+    SCOPED_TRACE(control->Name());
+    if (dynamic_cast<const platform::TCustomLabel*>(control) != nullptr ||
+        dynamic_cast<const platform::TButton*>(control) != nullptr) {
+      EXPECT_NE(control->Caption(), control->Name());
+    }
+  }
+}
+
 TEST_F(WindowTest, StartsIdleWithItsDefaults) {
   EXPECT_EQ(form->ClientWidth(), 720);
   EXPECT_EQ(form->ClientHeight(), 120);
