@@ -18,6 +18,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from melodan_session import BUILD, Display  # noqa: E402
 from melodan_figures import OUT, make_record, play_at_speed  # noqa: E402
+from process_stats import build_pair  # noqa: E402
 
 SPEEDS = (100, 25, 200)
 
@@ -26,8 +27,7 @@ def main():
     if len(sys.argv) < 2:
         print(__doc__)
         return 2
-    builds = {"this build": Path(os.environ.get("THIS_EXE", BUILD / "keyboard" / "Melodan.exe")),
-              "reference": Path(sys.argv[1]).resolve()}
+    builds = build_pair(sys.argv[1], BUILD / "keyboard" / "Melodan.exe")
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 2
     waits = int(sys.argv[3]) if len(sys.argv) > 3 else 40
     OUT.mkdir(parents=True, exist_ok=True)

@@ -28,3 +28,11 @@ def pid_of(name: str) -> int:
             if first.lower().endswith(name.lower()):
                 return int(p.name)
     return 0
+
+
+def build_pair(reference: str, own: Path) -> dict:
+    """The two builds a paired figure measures in turns: this one (THIS_EXE, or the width's own
+    build `own`) and the reference named on the command line."""
+    import os
+    return {"this build": Path(os.environ.get("THIS_EXE", own)),
+            "reference": Path(reference).resolve()}

@@ -15,7 +15,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from melodan_session import BUILD, ROOT, Display, Melodan  # noqa: E402
-from process_stats import pid_of, rss_kib  # noqa: E402
+from process_stats import build_pair, pid_of, rss_kib  # noqa: E402
 
 OUT = ROOT / "build" / "figures"
 
@@ -35,8 +35,7 @@ def main():
     if len(sys.argv) < 2:
         print(__doc__)
         return 2
-    builds = {"this build": Path(os.environ.get("THIS_EXE", BUILD / "keyboard" / "Melodan.exe")),
-              "reference": Path(sys.argv[1]).resolve()}
+    builds = build_pair(sys.argv[1], BUILD / "keyboard" / "Melodan.exe")
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     times = {name: [] for name in builds}
     sets = {name: [] for name in builds}

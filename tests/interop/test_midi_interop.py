@@ -10,20 +10,14 @@ given as the first argument):
 - the record comes back byte for byte; bad input fails with status 1 and a message.
 Prints each failed check and exits 1 when there is one.
 """
-import os
 import pathlib
 import re
 import subprocess
 import sys
 import tempfile
 
-try:
-    import mido
-except ImportError:
-    # Debian's python3-mido is installed for the system's Python.
-    if sys.executable != "/usr/bin/python3" and os.path.exists("/usr/bin/python3"):
-        os.execv("/usr/bin/python3", ["/usr/bin/python3", *sys.argv])
-    raise
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from system_mido import mido  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CONVERTER = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else \

@@ -14,19 +14,13 @@ Prints each failed check, then a one-line tally; exits 1 when a check failed.
 """
 import bisect
 import fractions
-import os
 import pathlib
 import subprocess
 import sys
 import tempfile
 
-try:
-    import mido
-except ImportError:
-    # Debian's python3-mido is installed for the system's Python.
-    if sys.executable != "/usr/bin/python3" and os.path.exists("/usr/bin/python3"):
-        os.execv("/usr/bin/python3", ["/usr/bin/python3", *sys.argv])
-    raise
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from system_mido import mido  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CONVERTER = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else \
