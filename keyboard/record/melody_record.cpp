@@ -41,19 +41,12 @@ bool MelodyBuilder::Take(const TimedEvent& e) {
           Strike(key, e);
         }
         break;
-      case 0xA0:
-      case 0xD0:
-        dropped_.Add(DroppedCounts::kAftertouch);
-        break;
-      case 0xB0:
-        dropped_.Add(DroppedCounts::kController);
-        break;
       case 0xC0:
         // Written before the next note on its channel, where the keyboard's program line goes.
         program_[static_cast<std::size_t>(e.ChannelIndex())] = e.data1;
         break;
-      case 0xE0:
-        dropped_.Add(DroppedCounts::kPitchBend);
+      default:
+        dropped_.AddUnheld(e.Kind());
         break;
     }
   }

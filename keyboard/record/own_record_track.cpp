@@ -49,19 +49,10 @@ bool OwnRecordBuilder::Take(const TimedEvent& e) {
           NoteOn(e.ChannelIndex(), e.data1, e.data2, e.ms);
         }
         break;
-      case 0xA0:
-      case 0xD0:
-        dropped_.Add(DroppedCounts::kAftertouch);
-        break;
-      case 0xB0:
-        dropped_.Add(DroppedCounts::kController);
-        break;
-      case 0xE0:
-        dropped_.Add(DroppedCounts::kPitchBend);
-        break;
       default:
         // 0x80 ends a note that a line ended; 0xC0 follows the "program=" line's text event,
         // which is the line.
+        dropped_.AddUnheld(e.Kind());
         break;
     }
   }

@@ -27,6 +27,13 @@ class DroppedCounts {
     kCount
   };
   void Add(Kind kind) { ++counts_[kind]; }
+  // A channel message of the kind (status & 0xF0) that no record line holds (aftertouch,
+  // controllers, pitch bend) is counted; notes and program changes are the caller's.
+  void AddUnheld(int kind) {
+    if (kind == 0xA0 || kind == 0xD0) Add(kAftertouch);
+    if (kind == 0xB0) Add(kController);
+    if (kind == 0xE0) Add(kPitchBend);
+  }
   std::uint64_t Count(Kind kind) const { return counts_[kind]; }
   // One entry a kind, the other tracks first when there are.
   std::vector<std::string> Describe(std::uint64_t otherTracks, std::uint64_t otherNotes) const;
