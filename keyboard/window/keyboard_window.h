@@ -39,13 +39,9 @@ class KeyboardWindow : public platform::TForm,
   // ---- the engine below the window ----
   performance::RecordDocument& Document() { return document_; }
   performance::Recorder& TakeRecorder() { return recorder_; }
-  performance::Player& RecordPlayer() { return *player_; }
   performance::NotePlayer& Notes() { return *notes_; }
-  const performance::Session& TakeSession() const { return *session_; }
   // Playback or the close is under way: the window's timers will carry it on.
   bool Busy() const { return session_->Busy() || closeTimer->Running(); }
-  // The drain that holds the device, for what is told about it.
-  const midipipe::TgMpdMidiOut& MidiOut() const { return *midiOut; }
 
   // ---- window state ----
   int SavedHeight = 0;  // client height before the record layout was shown
